@@ -1,0 +1,181 @@
+#pragma once
+
+// A design window: one report laid out at design time, with its selection, file name,
+// modified mark, data module and its own data window.
+
+#include "design/windowcontracts.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+class QStatusBar;
+class TFeedbackOverlay;
+class TKelDataModule;
+class TKelSelList;
+class TQuickRep;
+
+// Edit-command flags of GetEditFlags.
+enum TKelEditFlag : int {
+    efCopy = 1,
+    efPaste = 2,
+    efDelete = 4,
+    efCut = 8,
+    efSendToBack = 16,
+    efBringToFront = 32,
+};
+
+// Lock bits of a control's Tag.
+constexpr qint32 TagNoDelete = 1;
+constexpr qint32 TagNoMove = 4;
+
+class TCustomKelDesignForm : public TForm
+{
+public:
+    explicit TCustomKelDesignForm(TComponent* owner);
+    ~TCustomKelDesignForm() override;
+
+    // 1. Places the window below the main window (or at the top with auto-hide).
+    virtual void PositionWindow();
+    // 2. Marks the report modified and updates the captions.
+    virtual void SetModified();
+    // 3-6. Around reading and writing the report file.
+    virtual void BeforeLoad() {}
+    virtual void AfterLoad();
+    virtual void BeforeSave();
+    virtual void AfterSave() {}
+    // 7. Window caption (title, file name or "Untitled", then the modified mark).
+    virtual void UpdateCaption();
+    // 8-10.
+    virtual void CreateDataForm();
+    virtual void ShowDataForm();
+    virtual void CloseWindow();
+    // 11-16. Report files. Save and SaveAs tell whether the report was written.
+    virtual bool Save();
+    virtual bool SaveAs();
+    virtual bool SaveToFile(const QString& fileName);
+    virtual bool LoadFromFile(const QString& fileName);
+    virtual void Open();
+    virtual void FreeComponents();
+    // 17. Re-finds the report and applies the band-name setting.
+    virtual void FixupReport();
+    // 18. Click selection, with Shift and Ctrl read from the keyboard.
+    virtual void SelectComponent(TControl* control);
+    // 19, 20. Field names DataSet.Field and DataModule.DataSet.Field.
+    virtual void RebuildFieldList();
+    virtual void GetFieldList(QStringList& items);
+    // 21, 22. The selection walk.
+    virtual void SelectionReset();
+    virtual TControl* SelectionNext();
+    // 23, 24. Clipboard.
+    virtual void CopySelection();
+    virtual void PasteComponents();
+    // 25.
+    virtual void UpdateEditCommands();
+    // 26, 27. Data sets of the data module and the window.
+    virtual void OpenData();
+    virtual void CloseData();
+    // 28. The status line for the control under the mouse.
+    virtual void ShowStatus(TControl* /*control*/) {}
+
+    // Nesting bracket around changes; only the outermost pair suspends window updates.
+    void BeginUpdate();
+    void EndUpdate();
+    // Marks every owned component except grab handles (and the scroll area) as designing and
+    // installs the designer on them.
+    void MarkDesigning();
+    void InvalidateFieldList();
+    void SetDataForm(TCustomKelDBForm* form);
+    void SetDataModule(TComponent* module);
+
+    // Editing.
+    void DeleteSelection();
+    // Modes 0-11: align edges, centres, centre in band, equal spacing, z-order.
+    void AlignSelection(int mode);
+    void SendSelectionToBack();
+    void BringSelectionToFront();
+    int GetEditFlags();
+    void RefreshHandles();
+    // Move feedback and drop, in screen deltas from the press.
+    void StartDrag(int dx, int dy);
+    void DragMove(int dx, int dy);
+    // Moves the selection; true when a control's position changed.
+    bool MoveSelection(int dx, int dy);
+
+    // The designer hook of this window (the main window's DesignerHook); filters the
+    // designing widgets' input.
+    TKelDesigner* Designer() const { return m_designer; }
+    void SetDesigner(TKelDesigner* designer);
+    // The widget whose children are the report (the scroll area's content in TfrmKelDesign).
+    virtual QWidget* ReportParentWidget() { return this; }
+    // The report's ReportTitle; empty without a report.
+    QString ReportTitle() const;
+
+    bool Closing = false;
+    int UpdateCount = 0;
+    QPointer<TQuickRep> Report;
+    bool Modified = false;
+    QPointer<TCustomKelDBForm> DataForm;
+    std::unique_ptr<TKelSelList> Selection;
+    int SelectionIndex = -1;
+    bool FieldListValid = false;
+    QString FileName;
+    // The data module whose data sets the report uses (a TKelDataModule).
+    TComponentRef<TComponent> DataModule;
+    QStringList ParamList;
+    QStringList FieldList;
+
+protected:
+    // Window activation: fix up the report, enable the report commands, become active.
+    bool event(QEvent* event) override;
+    TFeedbackOverlay* Overlay();
+    void ReleaseOverlay();
+
+private:
+    void DrawMoveFeedback(int dx, int dy);
+    void EraseMoveFeedback();
+
+    TKelDesigner* m_designer = nullptr;
+    QPointer<TFeedbackOverlay> m_overlay;
+    QPointer<QWidget> m_lockedWidget;
+};
+
+// The concrete design window: a status line under a scroll area that holds the report.
+class TfrmKelDesign : public TCustomKelDesignForm
+{
+public:
+    explicit TfrmKelDesign(TComponent* owner);
+    ~TfrmKelDesign() override;
+
+    void AfterLoad() override;
+    void BeforeSave() override;
+    void AfterSave() override;
+    void CreateDataForm() override;
+    void FreeComponents() override;
+    void ShowStatus(TControl* control) override;
+    QWidget* ReportParentWidget() override;
+
+    // The close question; true when the window may close.
+    bool FormCloseQuery();
+    void FormKeyDown(int key);
+    static QString UnitsName(int units);
+
+    QPointer<QStatusBar> Status;
+    QPointer<QScrollArea> ReportOwner;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateStatusAndOwner();
+};
+
+// Creates the data window of a report (installed by the data-window unit at start-up).
+extern std::function<TCustomKelDBForm*(TCustomKelDesignForm* owner)> CreateReportDataForm;
+
+// Suspend and resume painting of a control's window around a file write.
+void LockFormUpdate(QWidget* control);
+void UnlockFormUpdate(QWidget* control);

@@ -1,0 +1,34 @@
+#pragma once
+
+// Move and resize feedback: a transparent widget laid over the report that paints each
+// feedback rectangle as two nested dotted rectangles, the second 1 pixel inside the first.
+// It stands in for drawing focus rectangles in exclusive-or mode; erasing is dropping the
+// rectangles, so nothing is left behind whatever happened between drawing and erasing.
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+class TFeedbackOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Covers `host` entirely and stays above its children while it lives.
+    explicit TFeedbackOverlay(QWidget* host);
+
+    // Rectangles in global (screen) coordinates.
+    void SetScreenRects(const QList<QRect>& rects);
+    // Rectangles in the coordinates of `widget`.
+    void SetRects(QWidget* widget, const QList<QRect>& rects);
+    void Clear();
+    // The rectangles shown, in the host's coordinates.
+    QList<QRect> Rects() const { return m_rects; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QRect> m_rects;
+};
