@@ -101,6 +101,8 @@ public:
     virtual bool HasParent() const { return false; }
     virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual void SetParentComponent(TComponent* /*parent*/) {}
+    // A child stored with a position ("[n]" in text) is moved there after it was read.
+    virtual void SetChildOrder(TComponent* /*child*/, int /*order*/) {}
 
 protected:
     void FreeNotify(TComponent* dying) override;

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <algorithm>
+
 TControl::TControl(TComponent* owner, QWidget* parent) : QWidget(parent), TComponent(this, owner) {}
 
 TControl::~TControl()
@@ -38,7 +40,27 @@ void TControl::GetChildren(const std::function<void(TComponent*)>& proc, TCompon
 {
     for (QObject* child : children()) {
         auto* control = qobject_cast<TControl*>(child);
-        if (control && control->Owner() == root)
+        if (control && control->Owner() == root && control->HasParent())
             proc(control);
     }
+    // A control that is the root also writes what it owns that sits on no parent (data sets,
+    // data sources), after its child controls.
+    if (root == this)
+        TComponent::GetChildren(proc, root);
+}
+
+void TControl::SetChildOrder(TComponent* child, int order)
+{
+    auto* control = child ? qobject_cast<TControl*>(child->object()) : nullptr;
+    if (!control || control->parentWidget() != this)
+        return;
+    QList<TControl*> siblings;
+    for (QObject* object : children())
+        if (auto* sibling = qobject_cast<TControl*>(object); sibling && sibling != control)
+            siblings.append(sibling);
+    order = std::clamp(order, 0, int(siblings.size()));
+    if (order < siblings.size())
+        control->stackUnder(siblings.at(order));
+    else
+        control->raise();
 }

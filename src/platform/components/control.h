@@ -40,4 +40,6 @@ public:
     void SetParentComponent(TComponent* parent) override;
     // Child controls owned by `root`, in z-order (bottom first), which is stream order.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+    // Moves `child` to place `order` among this control's child controls (z-order).
+    void SetChildOrder(TComponent* child, int order) override;
 };

@@ -40,3 +40,10 @@ class EClassNotFound : public EFilerError
 public:
     using EFilerError::EFilerError;
 };
+
+// Raised by the component stream when a value cannot be written.
+class EWriteError : public EFilerError
+{
+public:
+    using EFilerError::EFilerError;
+};

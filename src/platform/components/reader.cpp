@@ -1,0 +1,4 @@
+#include "reader.h"
+
+TReader::TReader(const QByteArray& data, qsizetype offset) : m_in(data, offset) {}
+TReader::~TReader() = default;

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "binaryinput.h"
+#include "component.h"
+#include "filer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TPersistent;
+
+// Resolves the first part of a cross-root reference ("DataModule1" of
+// "DataModule1.Table1"); replaceable, see SetFindGlobalComponent.
+using TFindGlobalComponentProc = std::function<TComponent*(const QString& name)>;
+
+// The current lookup; the default searches the application's components without regard to
+// case (null when there is no application or no such component).
+TComponent* FindGlobalComponent(const QString& name);
+// Installs `proc` (an empty function: the default) and gives back the one it replaces.
+TFindGlobalComponentProc SetFindGlobalComponent(TFindGlobalComponentProc proc);
+
+// Reads a binary component stream. Published properties are set by name; references are
+// resolved by name after everything was read; components carry csReading|csLoading while
+// they are read and get Loaded() afterwards. Errors are EReadError naming what and where.
+class TReader : public TFiler
+{
+public:
+    explicit TReader(const QByteArray& data, qsizetype offset = 0);
+    ~TReader() override;
+
+    // Called for every component read below the root before it is named; may change the name.
+    std::function<void(TReader& reader, TComponent* component, QString& name)> OnSetName;
+    // Called for a property that cannot be read (unknown, wrong value kind, unknown
+    // identifier); the message names the component and property. Handled = true skips just
+    // that value, otherwise reading stops with an EReadError.
+    std::function<void(TReader& reader, const QString& message, bool& handled)> OnError;
+
+    // Reads signature and root object into `root`, or into a new instance of the stored class
+    // (owned by nobody; the caller owns it) when `root` is null. The root keeps its stored name
+    // unless FindGlobalComponent finds another component of that name, then "Name_1", ...
+    TComponent* ReadRootComponent(TComponent* root);
+    // Reads components up to the end-of-list marker, each owned by `owner` and parented to
+    // `parent` (either may be null); `proc` is called for each one read at the top level.
+    // A signature at the start, and before each component, is skipped.
+    void ReadComponents(TComponent* owner, TComponent* parent,
+                        const std::function<void(TComponent*)>& proc = {});
+
+    TComponent* Owner() const { return m_owner; }
+    TComponent* Parent() const { return m_parent; }
+    qsizetype Position() const { return m_in.Position(); }
+
+    // Typed reads for DefineProperties procs.
+    TValueType NextValue() const;
+    bool EndOfList() const;
+    void ReadListBegin();
+    void ReadListEnd();
+    qint32 ReadInteger();
+    qint64 ReadInt64();
+    bool ReadBoolean();
+    // Extended, double, single or an integer, kept at full precision.
+    long double ReadFloat();
+    float ReadSingle();
+    // The currency's scaled value (units of 1/10000).
+    qint64 ReadCurrency();
+    double ReadDate();
+    QString ReadString();
+    QString ReadIdent();
+    QByteArray ReadBinary();
+    QStringList ReadSet();
+    void SkipValue();
+
+    // TFiler
+    void DefineProperty(const QString& name, const TReaderProc& readData,
+                        const TWriterProc& writeData, bool hasData) override;
+    void DefineBinaryProperty(const QString& name, const TBinaryReadProc& readData,
+                              const TBinaryWriteProc& writeData, bool hasData) override;
+
+private:
+    struct Fixup
+    {
+        QPointer<QObject> instance;
+        QMetaProperty property;
+        QString reference;
+    };
+
+    TComponent* ReadComponent(int depth);
+    void ReadProperties(TComponent* component, int depth);
+    void ReadProperty(TComponent* component, int depth);
+    void ReadPropertyValue(QObject* instance, const QMetaProperty& property,
+                           const QString& path, int depth);
+    void ReadCollection(QObject* collection, int depth);
+    void PropertyError(const QString& message, qsizetype valueStart, int depth);
+    TComponent* ResolveReference(const QString& reference) const;
+    void FixupReferences();
+    void FinishLoading();
+    QString UniqueRootName(TComponent* root, const QString& name) const;
+
+    TBinaryInput m_in;
+    TComponent* m_owner = nullptr;
+    TComponent* m_parent = nullptr;
+    QString m_componentName; // of the component whose property is read, for messages
+    QString m_propName;      // the pending defined property; cleared once read
+    QList<Fixup> m_fixups;
+    QList<QPointer<QObject>> m_loaded; // read components, in read order
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "binaryoutput.h"
+#include "component.h"
+#include "filer.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Writes components as a binary component stream (see ObjectBinaryToText for the text form).
+// A published property is written when it differs from its value on a freshly constructed
+// instance of the same class, or when the class lists it in Q_CLASSINFO("AlwaysStored", ...).
+class TWriter : public TFiler
+{
+public:
+    // Appends to `output`.
+    explicit TWriter(QByteArray& output);
+    ~TWriter() override;
+
+    // Signature and `root` with everything it owns, as the stream's root.
+    void WriteRootComponent(TComponent* root);
+    // One component with its children, references relative to Root(); the caller writes the
+    // signature before and an end-of-list marker after, as a clipboard block does.
+    void WriteComponent(TComponent* component);
+    void SetRoot(TComponent* root) { m_root = root; }
+
+    void WriteSignature();
+    void WriteListBegin();
+    void WriteListEnd();
+    // The smallest integer kind that holds the value.
+    void WriteInteger(qint64 value);
+    void WriteBoolean(bool value);
+    void WriteFloat(long double value);
+    void WriteSingle(float value);
+    // The currency's scaled value (units of 1/10000).
+    void WriteCurrency(qint64 scaled);
+    void WriteDate(double days);
+    void WriteString(const QString& value);
+    void WriteIdent(const QString& ident);
+    void WriteBinary(const QByteArray& data);
+    void WriteSet(const QStringList& elements);
+    void WriteNil();
+    // A property name (with the current nested path) before a value written by hand.
+    void WritePropName(const QString& name);
+
+    // TFiler
+    void DefineProperty(const QString& name, const TReaderProc& readData,
+                        const TWriterProc& writeData, bool hasData) override;
+    void DefineBinaryProperty(const QString& name, const TBinaryReadProc& readData,
+                              const TBinaryWriteProc& writeData, bool hasData) override;
+
+private:
+    void WriteComponentAt(TComponent* component, int depth);
+    void WriteProperties(const QObject* instance, const QObject* defaults, const QString& path,
+                         int depth);
+    void WriteCollection(const QObject* collection, int depth);
+    bool WriteReference(const QString& name, const QObject* target);
+    const QObject* DefaultInstance(const QObject* instance);
+
+    TBinaryOutput m_out;
+    QString m_path; // prefix of the nested persistent being written ("Font.")
+    QHash<const QMetaObject*, std::shared_ptr<QObject>> m_defaults;
+};
