@@ -1,0 +1,58 @@
+#include "evaluator.h"
+
+#include "exprparser.h"
+#include "nameresolver.h"
+
+TQREvaluator::TQREvaluator() = default;
+TQREvaluator::~TQREvaluator() = default;
+
+void TQREvaluator::AddResolver(const TQRNameResolver* resolver)
+{
+    if (resolver && !m_resolvers.contains(resolver))
+        m_resolvers.append(resolver);
+}
+
+void TQREvaluator::ClearResolvers()
+{
+    m_resolvers.clear();
+}
+
+bool TQREvaluator::Prepare(const QString& expression)
+{
+    m_expression = expression;
+    m_program = TQRExpressionParser(m_resolvers).Compile(expression, m_error);
+    return m_program != nullptr;
+}
+
+void TQREvaluator::Unprepare()
+{
+    m_program.reset();
+    m_expression.clear();
+    m_error.clear();
+}
+
+TQREvResult TQREvaluator::Value()
+{
+    if (!m_program)
+        return TQREvResult::Error(m_error.isEmpty() ? QStringLiteral("No expression prepared")
+                                                    : m_error);
+    return m_program->Run(RunInfo());
+}
+
+void TQREvaluator::DoAggregate()
+{
+    if (m_program)
+        m_program->UpdateAggregates(RunInfo());
+}
+
+void TQREvaluator::Reset()
+{
+    if (m_program)
+        m_program->ResetAggregates();
+}
+
+TQREvResult TQREvaluator::Calculate(const QString& expression)
+{
+    Prepare(expression);
+    return Value();
+}
