@@ -71,10 +71,8 @@ QString LoadText(int id)
     return TStringTable::Resource().Text(id);
 }
 
-QString MessageText(const QString& text)
+QString WithoutAccelerators(const QString& s)
 {
-    QString s = text;
-    s.replace(QLatin1String("<>"), QLatin1String("\n"));
     QString result;
     result.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -86,6 +84,13 @@ QString MessageText(const QString& text)
         }
     }
     return result;
+}
+
+QString MessageText(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1String("<>"), QLatin1String("\n"));
+    return WithoutAccelerators(s);
 }
 
 QString LoadMessageText(int id)

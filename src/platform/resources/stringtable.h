@@ -32,3 +32,5 @@ inline QString LoadStr(int id) { return LoadText(id); }
 QString LoadMessageText(int id);
 // The conversion of LoadMessageText on any text.
 QString MessageText(const QString& text);
+// The text without its accelerator marks: "&x" gives "x", "&&" gives "&".
+QString WithoutAccelerators(const QString& text);
