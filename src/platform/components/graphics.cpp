@@ -220,6 +220,7 @@ std::optional<TFontCharset> IdentToCharset(const QString& ident)
 TFont::TFont(QObject* parent) : TPersistent(parent)
 {
     RegisterGraphicsTypes();
+    connect(this, &TPersistent::Changed, this, [this] { m_qfontValid = false; });
 }
 
 void TFont::SetCharset(TFontCharset value)
@@ -318,6 +319,8 @@ QString TFont::SubstituteFamily(const QString& name)
 
 QFont TFont::ToQFont() const
 {
+    if (m_qfontValid)
+        return m_qfont;
     QFont font(SubstituteFamily(m_name));
     // A positive height is the cell height; the character height is about 80% of it.
     const int pixels = m_height < 0 ? -m_height : int(std::lround(m_height * 0.8));
@@ -326,6 +329,8 @@ QFont TFont::ToQFont() const
     font.setItalic(m_style.testFlag(fsItalic));
     font.setUnderline(m_style.testFlag(fsUnderline));
     font.setStrikeOut(m_style.testFlag(fsStrikeOut));
+    m_qfont = font;
+    m_qfontValid = true;
     return font;
 }
 

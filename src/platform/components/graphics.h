@@ -157,6 +157,8 @@ private:
     int m_height = -11;
     QString m_name = QStringLiteral("MS Sans Serif");
     TFontStyles m_style;
+    mutable QFont m_qfont; // ToQFont, rebuilt after a change
+    mutable bool m_qfontValid = false;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
 
