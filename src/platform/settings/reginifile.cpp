@@ -143,6 +143,26 @@ private:
     QSettings* m_settings;
 };
 
+// Whether QSettings will read a value line as it stands and write it back the same. Our own
+// values are plain strings; QSettings writes them plain, quoted, "@@..." or "@String(...)".
+bool ValueReadsWhole(QStringView value)
+{
+    value = value.trimmed();
+    if (value.startsWith(u'@') && !value.startsWith(QLatin1String("@@"))
+        && !value.startsWith(QLatin1String("@String(")))
+        return false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == u'\\')
+            ++i;
+        else if (value.at(i) == u'"')
+            quoted = !quoted;
+        else if (value.at(i) == u';' && !quoted)
+            return false; // the rest would be read as a comment
+    }
+    return !quoted;
+}
+
 // Whether the bytes look like an ini file QSettings will read as a whole.
 bool LooksWhole(const QByteArray& data)
 {
@@ -156,7 +176,13 @@ bool LooksWhole(const QByteArray& data)
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
-        if (line.startsWith(u'[') ? !line.endsWith(u']') : !line.contains(u'='))
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return false;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !ValueReadsWhole(line.mid(equals + 1)))
             return false;
     }
     return true;
@@ -215,6 +241,10 @@ void TRegIniFile::Open()
         const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(original) == original.size()
                           && copy.commit();
         m_damaged = true;
+        // Values nothing can read would be written back as they are and found damaged again.
+        for (const QString& key : m_settings->allKeys())
+            if (!ValueText(m_settings->value(key)))
+                m_settings->remove(key);
         m_error = kept ? QStringLiteral("The settings file %1 is damaged. The settings that could be "
                                         "read are used, the others are back to their defaults; the "
                                         "file as it was is kept in %2.")
