@@ -62,7 +62,7 @@ bool ButtonsOffer(TMsgDlgButtons buttons, TModalResult result)
         return true;
     for (int bit = 0; bit < 11; ++bit) {
         const auto button = TMsgDlgBtn(1 << bit);
-        if (buttons.testFlag(button) && ButtonResult(button) == result)
+        if (buttons.testFlag(button) && result != mrNone && ButtonResult(button) == result)
             return true;
     }
     return false;
