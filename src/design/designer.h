@@ -56,6 +56,9 @@ void FindOwnerControl(TControl*& control, int& offsetX, int& offsetY);
 void SetDesignMode(TControl* control);
 void ClearDesignMode(TControl* control);
 
+// A table or query dropped on a report: its data window lists it.
+void DataSetInserted(TCustomKelDesignForm* form, TComponent* component);
+
 // Slide an auto-hidden main window down and up again.
 void ShowMainForm();
 void HideMainForm();

@@ -115,7 +115,8 @@ public:
 
     bool Closing = false;
     int UpdateCount = 0;
-    QPointer<TQuickRep> Report;
+    // The report (a TQuickRep).
+    QPointer<TControl> Report;
     bool Modified = false;
     QPointer<TCustomKelDBForm> DataForm;
     std::unique_ptr<TKelSelList> Selection;
@@ -129,7 +130,10 @@ public:
 
 protected:
     // Window activation: fix up the report, enable the report commands, become active.
-    bool event(QEvent* event) override;
+    void Activate() override;
+    // The steps that need the derived window: the main window's list, the data window and
+    // the field list. The concrete window calls it last in its constructor.
+    void FinishConstruction();
     TFeedbackOverlay* Overlay();
     void ReleaseOverlay();
 
@@ -162,11 +166,14 @@ public:
     void FormKeyDown(int key);
     static QString UnitsName(int units);
 
+    bool CloseQuery() override;
+
     QPointer<QStatusBar> Status;
     QPointer<QScrollArea> ReportOwner;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // A closed design window frees itself.
+    void DoClose(TCloseAction& action) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -175,6 +182,9 @@ private:
 
 // Creates the data window of a report (installed by the data-window unit at start-up).
 extern std::function<TCustomKelDBForm*(TCustomKelDesignForm* owner)> CreateReportDataForm;
+
+// Gives a report or band its band-name label (a TQRName owned by and parented to it).
+void CreateBandNameLabel(TControl* band);
 
 // Suspend and resume painting of a control's window around a file write.
 void LockFormUpdate(QWidget* control);

@@ -4,7 +4,8 @@
 
 QList<TComponent*> ApplicationComponents()
 {
-    // Until the application object exists, the top-level windows stand in for its components.
+    if (Application)
+        return Application->ComponentList();
     QList<TComponent*> result;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (TComponent* component = AsComponent(widget))
@@ -14,5 +15,5 @@ QList<TComponent*> ApplicationComponents()
 
 TComponent* ApplicationOwner()
 {
-    return nullptr;
+    return Application;
 }

@@ -76,7 +76,8 @@ public:
 
     void CreateHandles();
     void FreeHandles();
-    void HideHandles();
+    // Hides the handles; `keep` stays shown but unpainted (it holds the mouse grab).
+    void HideHandles(TGrabHandle* keep = nullptr);
     void ShowHandles();
     void UpdateHandles();
 
@@ -90,7 +91,7 @@ public:
 
 private:
     QPointer<TControl> m_control;
-    std::array<TGrabHandle*, 8> m_handles{};
+    std::array<QPointer<TGrabHandle>, 8> m_handles{};
     bool m_visible = true;
     QRect m_moveRect;
 };

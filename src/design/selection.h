@@ -4,8 +4,8 @@
 // first entry's control is the reference of alignment and of the editor panel; a report or a
 // band is only ever selected alone.
 
-#include <QList>
 #include <memory>
+#include <vector>
 
 class TControl;
 class TGrabHandles;
@@ -19,7 +19,7 @@ public:
     TKelSelList& operator=(const TKelSelList&) = delete;
 
     int Count() const { return int(m_items.size()); }
-    bool IsEmpty() const { return m_items.isEmpty(); }
+    bool IsEmpty() const { return m_items.empty(); }
     TGrabHandles* Items(int index) const { return m_items.at(index).get(); }
     // The control of entry `index`; null when that control has been destroyed.
     TControl* ControlAt(int index) const;
@@ -39,7 +39,7 @@ public:
     void Purge();
 
 private:
-    QList<std::unique_ptr<TGrabHandles>> m_items;
+    std::vector<std::unique_ptr<TGrabHandles>> m_items;
 };
 
 // A report or a band: selected alone, sized only in height.

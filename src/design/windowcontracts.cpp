@@ -4,7 +4,6 @@
 #include "design/designer.h"
 #include "design/designform.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -250,16 +249,15 @@ bool TCustomKelDBForm::CanCloseWindow()
     return true;
 }
 
-bool TCustomKelDBForm::event(QEvent* event)
+void TCustomKelDBForm::Activate()
 {
-    const bool result = TForm::event(event);
+    TForm::Activate();
     // Only on gaining activation: acting on the loss as well would let a late deactivation
     // overwrite the window that has just become current.
-    if (event->type() == QEvent::WindowActivate && IsDataModule() && MainForm) {
+    if (IsDataModule() && MainForm) {
         MainForm->DisableAllCommands();
         MainForm->EnableCommands(DataModuleCommands);
         MainForm->SetCurrentForm(this);
         MainForm->ClearEditor();
     }
-    return result;
 }

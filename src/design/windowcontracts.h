@@ -150,7 +150,8 @@ protected:
     // Marks the window closing; a data-module window puts its file back into the recent
     // list and frees its data module.
     void BeforeDestruction();
-    bool event(QEvent* event) override;
+    // A data-module window becoming active makes itself the current window.
+    void Activate() override;
 
 private:
     bool m_destructionStarted = false;

@@ -1,0 +1,541 @@
+#include "design/designform.h"
+
+#include "design/designbridge.h"
+#include "design/designer.h"
+#include "design/feedbackoverlay.h"
+#include "design/grabhandles.h"
+#include "design/selection.h"
+#include "platform/components/classes.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/resources/stringtable.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace DesignStandIn;
+
+std::function<TCustomKelDBForm*(TCustomKelDesignForm* owner)> CreateReportDataForm;
+
+namespace {
+
+// A new report owned by `owner`, named "QuickRep"; null while report classes are not registered.
+TControl* NewReport(TComponent* owner)
+{
+    const TComponentClass* cls = FindComponentClass(QStringLiteral("TQuickRep"));
+    if (!cls)
+        return nullptr;
+    auto* report = dynamic_cast<TControl*>(cls->create(owner));
+    if (report)
+        report->SetName(QStringLiteral("QuickRep"));
+    return report;
+}
+
+// The band-name label among the components a band owns.
+TComponent* FindBandNameLabel(const TControl* band)
+{
+    for (TComponent* c : band->ComponentList())
+        if (c->InheritsFrom("TQRName"))
+            return c;
+    return nullptr;
+}
+
+QRect ScreenRect(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void CreateBandNameLabel(TControl* band)
+{
+    const TComponentClass* cls = FindComponentClass(QStringLiteral("TQRName"));
+    if (!band || !cls)
+        return;
+    if (auto* label = dynamic_cast<TControl*>(cls->create(band))) {
+        label->SetParent(band);
+        if (band->Designing())
+            SetDesignMode(label);
+    }
+}
+
+// --- construction ---
+
+TCustomKelDesignForm::TCustomKelDesignForm(TComponent* owner) : TForm(owner)
+{
+    setToolTipDuration(-1);
+    Selection = std::make_unique<TKelSelList>();
+    if (TControl* report = NewReport(this)) {
+        Report = report;
+        report->SetBounds(0, 0, report->Width(), report->Height());
+    }
+    const QRect screen = ScreenRect(this);
+    if (Report && screen.width() > Report->Width() + 20)
+        resize(Report->Width(), height());
+    else
+        resize(screen.width(), height());
+    move(0, 4);
+    resize(width(), screen.height());
+    PositionWindow();
+    if (Report) {
+        Report->setParent(ReportParentWidget());
+        Report->show();
+    }
+    if (MainForm)
+        SetDesigner(MainForm->DesignerHook.get());
+}
+
+void TCustomKelDesignForm::FinishConstruction()
+{
+    if (MainForm)
+        MainForm->AddDesignForm(this);
+    CreateDataForm();
+    FieldList.clear();
+    FieldListValid = false;
+}
+
+TCustomKelDesignForm::~TCustomKelDesignForm()
+{
+    Closing = true;
+    ParamList.clear();
+    const QString fileName = FileName;
+    FieldList.clear();
+    delete DataForm.data();
+    if (MainForm) {
+        MainForm->RemoveDesignForm(this);
+        MainForm->DisableAllCommands();
+        MainForm->ClearEditor();
+    }
+    BeginUpdate();
+    Selection->Clear();
+    EndUpdate();
+    ReleaseOverlay();
+    if (MainForm)
+        MainForm->UpdateRecentFiles(rkReport, fileName, fileName);
+    // Owned components go now, while this is still a design window for their notifications.
+    DestroyComponents();
+    Selection.reset();
+}
+
+void TCustomKelDesignForm::SetDesigner(TKelDesigner* designer)
+{
+    m_designer = designer;
+    MarkDesigning();
+}
+
+// --- activation, captions, placement ---
+
+void TCustomKelDesignForm::Activate()
+{
+    TForm::Activate();
+    FixupReport();
+    HideMainForm();
+    MarkDesigning();
+    if (MainForm) {
+        MainForm->EnableReportCommands();
+        MainForm->SetActiveDesignForm(this);
+        MainForm->UpdateEditor();
+    }
+}
+
+QString TCustomKelDesignForm::ReportTitle() const
+{
+    return Report ? Report->property("ReportTitle").toString() : QString();
+}
+
+void TCustomKelDesignForm::SetModified()
+{
+    Modified = true;
+    UpdateCaption();
+}
+
+void TCustomKelDesignForm::UpdateCaption()
+{
+    QString text = ReportTitle();
+    if (text.isEmpty())
+        text = FileName;
+    if (text.isEmpty())
+        text = UntitledText;
+    setWindowTitle(text + QLatin1Char(' ') + ModifiedMark[Modified ? 1 : 0]);
+    if (MainForm)
+        MainForm->UpdateCaption();
+}
+
+void TCustomKelDesignForm::PositionWindow()
+{
+    if (!MainForm)
+        return;
+    const int top = AutoHide ? 4 : MainForm->frameGeometry().height();
+    const QRect screen = ScreenRect(this);
+    move(x(), top);
+    resize(width(), std::max(1, screen.height() - top));
+    if (Report && height() > Report->Height())
+        resize(width(), Report->Height());
+}
+
+void TCustomKelDesignForm::AfterLoad()
+{
+    MarkDesigning();
+}
+
+void TCustomKelDesignForm::BeforeSave()
+{
+    CloseData();
+}
+
+void TCustomKelDesignForm::CreateDataForm()
+{
+    QApplication::beep();
+}
+
+void TCustomKelDesignForm::ShowDataForm()
+{
+    if (!DataForm)
+        return;
+    CloseData();
+    DataForm->Show();
+    // Showing the data window changes nothing by itself; its edits mark the report.
+    FieldListValid = false;
+}
+
+void TCustomKelDesignForm::CloseWindow()
+{
+    Close();
+}
+
+void TCustomKelDesignForm::FixupReport()
+{
+    Report = nullptr;
+    const auto components = ComponentList();
+    for (TComponent* c : components) {
+        auto* control = dynamic_cast<TControl*>(c);
+        if (!control)
+            continue;
+        if (control->inherits("TQRCustomBand")) {
+            TComponent* label = FindBandNameLabel(control);
+            if (label && !ShowBandNames)
+                delete label;
+            else if (!label && ShowBandNames)
+                CreateBandNameLabel(control);
+        } else if (control->inherits("TQuickRep")) {
+            Report = control;
+            if (control->Name().isEmpty())
+                control->SetName(QStringLiteral("QuickRep"));
+        }
+    }
+    if (!Report)
+        if (TControl* report = NewReport(this)) {
+            report->setParent(ReportParentWidget());
+            report->show();
+            Report = report;
+        }
+    if (Report)
+        Report->SetBounds(0, 0, Report->Width(), Report->Height());
+}
+
+// --- updates, design state ---
+
+void TCustomKelDesignForm::BeginUpdate()
+{
+    if (UpdateCount < 1) {
+        QWidget* target = Report ? static_cast<QWidget*>(Report.data()) : this;
+        target->setUpdatesEnabled(false);
+        m_lockedWidget = target;
+    }
+    ++UpdateCount;
+}
+
+void TCustomKelDesignForm::EndUpdate()
+{
+    --UpdateCount;
+    if (UpdateCount < 1) {
+        UpdateCount = 0;
+        if (m_lockedWidget) {
+            m_lockedWidget->setUpdatesEnabled(true);
+            m_lockedWidget = nullptr;
+        }
+        update();
+    }
+}
+
+void TCustomKelDesignForm::MarkDesigning()
+{
+    for (TComponent* c : ComponentList()) {
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            control->SetDesigning(true);
+            if (!m_designer)
+                continue;
+            m_designer->Attach(control);
+            // Band-name labels and other controls owned by a control go to the designer too.
+            for (TControl* child : control->findChildren<TControl*>())
+                if (child->Designing())
+                    m_designer->Attach(child);
+        } else {
+            c->SetDesigning(true);
+        }
+    }
+    if (m_designer && ReportParentWidget() != this)
+        for (QWidget* w = ReportParentWidget(); w && w != this; w = w->parentWidget())
+            m_designer->Attach(w);
+}
+
+void TCustomKelDesignForm::InvalidateFieldList()
+{
+    FieldListValid = false;
+    SetModified();
+}
+
+void TCustomKelDesignForm::SetDataForm(TCustomKelDBForm* form)
+{
+    if (DataForm && DataForm != form)
+        delete DataForm.data();
+    DataForm = form;
+    if (form)
+        form->RefreshTree();
+}
+
+void TCustomKelDesignForm::SetDataModule(TComponent* module)
+{
+    if (module == DataModule.get())
+        return;
+    DataModule = module;
+    SetModified();
+}
+
+void TCustomKelDesignForm::UpdateEditCommands()
+{
+    if (MainForm)
+        MainForm->UpdateEditCommands();
+}
+
+void TCustomKelDesignForm::CloseData()
+{
+    for (TComponent* c : ComponentList()) {
+        if (!c->InheritsFrom("TDataSet") || !c->object()->property("Active").toBool())
+            continue;
+        try {
+            c->object()->setProperty("Active", false);
+        } catch (...) {
+            QApplication::beep();
+        }
+    }
+}
+
+// --- selection walk ---
+
+void TCustomKelDesignForm::SelectionReset()
+{
+    SelectionIndex = -1;
+}
+
+TControl* TCustomKelDesignForm::SelectionNext()
+{
+    ++SelectionIndex;
+    while (SelectionIndex < Selection->Count()) {
+        if (TControl* control = Selection->ControlAt(SelectionIndex))
+            return control;
+        ++SelectionIndex; // an entry whose control has gone
+    }
+    return nullptr;
+}
+
+// --- painting suspension around file writes ---
+
+void LockFormUpdate(QWidget* control)
+{
+    if (control)
+        control->window()->setUpdatesEnabled(false);
+}
+
+void UnlockFormUpdate(QWidget* control)
+{
+    if (!control)
+        return;
+    control->window()->setUpdatesEnabled(true);
+    control->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// --- TfrmKelDesign ---
+
+TfrmKelDesign::TfrmKelDesign(TComponent* owner) : TCustomKelDesignForm(owner)
+{
+    setObjectName(QStringLiteral("frmKelDesign"));
+    SetHelpContext(1070);
+    CreateStatusAndOwner();
+    if (Report) {
+        Report->setParent(ReportOwner->widget());
+        Report->show();
+        ReportOwner->widget()->resize(Report->size());
+    }
+    MarkDesigning();
+    UpdateCaption();
+    FinishConstruction();
+}
+
+TfrmKelDesign::~TfrmKelDesign() = default;
+
+void TfrmKelDesign::CreateStatusAndOwner()
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ReportOwner"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    // The report sits on a plain sheet; the sheet grows with the report.
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("ReportSheet"));
+    scroll->setWidget(sheet);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("Status"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(status);
+    ReportOwner = scroll;
+    Status = status;
+}
+
+QWidget* TfrmKelDesign::ReportParentWidget()
+{
+    return ReportOwner ? ReportOwner->widget() : static_cast<QWidget*>(this);
+}
+
+void TfrmKelDesign::AfterLoad()
+{
+    TCustomKelDesignForm::AfterLoad();
+    if (Report && ReportOwner) {
+        Report->setParent(ReportOwner->widget());
+        Report->show();
+        ReportOwner->widget()->resize(Report->size());
+    }
+}
+
+void TfrmKelDesign::BeforeSave()
+{
+    TCustomKelDesignForm::BeforeSave();
+    // Status and scroll area are not components, so they never reach the file; the report is
+    // left where it is.
+}
+
+void TfrmKelDesign::AfterSave() {}
+
+void TfrmKelDesign::CreateDataForm()
+{
+    if (CreateReportDataForm)
+        SetDataForm(CreateReportDataForm(this));
+    else
+        TCustomKelDesignForm::CreateDataForm();
+}
+
+void TfrmKelDesign::FreeComponents()
+{
+    Selection->Clear();
+    const auto components = ComponentList();
+    for (qsizetype i = components.size() - 1; i >= 0; --i)
+        delete components.at(i);
+    Report = nullptr;
+}
+
+QString TfrmKelDesign::UnitsName(int units)
+{
+    switch (units) {
+    case 0:
+        return QStringLiteral("MM");
+    case 1:
+        return QStringLiteral("Inch");
+    case 2:
+        return QStringLiteral("Pixels");
+    case 3:
+        return QStringLiteral("Char");
+    case 4:
+        return QStringLiteral("Native");
+    default:
+        return QStringLiteral("??");
+    }
+}
+
+void TfrmKelDesign::ShowStatus(TControl* control)
+{
+    if (!Report || !Status || !control)
+        return;
+    auto number = [](double v) { return QString::number(v, 'f', 4); };
+    const QString unit = UnitsName(Report->property("Units").toInt());
+    const QString hint = ClassHintOf(control->ClassName());
+    const QObject* size = control->property("Size").value<QObject*>();
+    auto sizeValue = [size](const char* name) {
+        return size ? size->property(name).toDouble() : 0.0;
+    };
+    QString text;
+    if (control->inherits("TQRPrintable")) {
+        text = number(sizeValue("Left")) + QStringLiteral(" / ") + number(sizeValue("Top")) +
+               QLatin1Char(' ') + unit + QStringLiteral("  ") + hint + QStringLiteral("   ") +
+               control->Name() + QStringLiteral("  ") + control->toolTip() + QStringLiteral("  ");
+    } else if (control->inherits("TQRCustomBand")) {
+        text = hint + QStringLiteral("  ") + number(sizeValue("Width")) + QStringLiteral(" / ") +
+               number(sizeValue("Height")) + QLatin1Char(' ') + unit + QStringLiteral("  ") +
+               control->Name() + QStringLiteral("   ");
+    } else if (control->inherits("TQuickRep")) {
+        text = hint + QStringLiteral("  ") + control->Name() + QStringLiteral("   ");
+    } else {
+        return;
+    }
+    Status->showMessage(text);
+}
+
+bool TfrmKelDesign::FormCloseQuery()
+{
+    if (!Modified)
+        return true;
+    switch (MessageDlg(LoadMessageText(32027), mtConfirmation, mbYesNoCancel)) {
+    case mrCancel:
+        return false;
+    case mrYes:
+        // Only a report that was written may close; a cancelled or failed save keeps it.
+        return Save();
+    default:
+        return true;
+    }
+}
+
+bool TfrmKelDesign::CloseQuery()
+{
+    return TCustomKelDesignForm::CloseQuery() && FormCloseQuery();
+}
+
+void TfrmKelDesign::DoClose(TCloseAction& action)
+{
+    action = caFree;
+    TCustomKelDesignForm::DoClose(action);
+}
+
+void TfrmKelDesign::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Delete) {
+        DeleteSelection();
+    } else if (MainForm) {
+        MainForm->UpdateEditor();
+        MainForm->activateWindow();
+        MainForm->setFocus();
+    }
+}
+
+void TfrmKelDesign::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta || key == Qt::Key_AltGr) {
+        TCustomKelDesignForm::keyPressEvent(event);
+        return;
+    }
+    FormKeyDown(key);
+}
