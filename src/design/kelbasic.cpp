@@ -11,11 +11,11 @@ namespace {
 
 // The platform's table has one identifier more (VIETNAMESE_CHARSET) than reports are offered.
 const char* const kDesignCharsets[] = {
-    "ANSI_CHARSET",     "DEFAULT_CHARSET",     "SYMBOL_CHARSET",  "MAC_CHARSET",
-    "SHIFTJIS_CHARSET", "HANGEUL_CHARSET",     "JOHAB_CHARSET",   "GB2312_CHARSET",
-    "CHINESEBIG5_CHARSET", "GREEK_CHARSET",    "TURKISH_CHARSET", "HEBREW_CHARSET",
-    "ARABIC_CHARSET",   "BALTIC_CHARSET",      "RUSSIAN_CHARSET", "THAI_CHARSET",
-    "EASTEUROPE_CHARSET", "OEM_CHARSET",
+    "ANSI_CHARSET",        "DEFAULT_CHARSET", "SYMBOL_CHARSET",  "MAC_CHARSET",
+    "SHIFTJIS_CHARSET",    "HANGEUL_CHARSET", "JOHAB_CHARSET",   "GB2312_CHARSET",
+    "CHINESEBIG5_CHARSET", "GREEK_CHARSET",   "TURKISH_CHARSET", "HEBREW_CHARSET",
+    "ARABIC_CHARSET",      "BALTIC_CHARSET",  "RUSSIAN_CHARSET", "THAI_CHARSET",
+    "EASTEUROPE_CHARSET",  "OEM_CHARSET",
 };
 
 } // namespace
@@ -76,8 +76,8 @@ QString UniqueComponentName(const TComponent* owner, const QString& className)
 void SetUniqueName(TComponent* component)
 {
     if (!component->Owner())
-        throw EComponentError(QStringLiteral("%1 has no owner to be named in")
-                                  .arg(component->ClassName()));
+        throw EComponentError(
+            QStringLiteral("%1 has no owner to be named in").arg(component->ClassName()));
     component->SetName(UniqueComponentName(component->Owner(), component->ClassName()));
 }
 
@@ -85,8 +85,8 @@ QString FieldComponentName(const QString& dataSetName, const QString& fieldName)
 {
     QString name = dataSetName + u'_' + fieldName;
     for (QChar& c : name) {
-        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
-                             || (c >= u'0' && c <= u'9') || c == u'_';
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'0' && c <= u'9') || c == u'_';
         if (!allowed)
             c = u'_';
     }

@@ -12,12 +12,12 @@ class TComponent;
 // The design settings: plain globals with fixed defaults, read from and written to the
 // settings by the main window, changed by the configuration dialog, read in place by the
 // designer and the design windows.
-inline qint32 GridX = 10;            // horizontal snap step in pixels
-inline qint32 GridY = 10;            // vertical snap step in pixels
-inline bool GridOn = false;          // moved controls snap to the grid
-inline bool KeepInParent = false;    // a moved control stays inside its parent
-inline bool AutoHide = false;        // the main window slides out of the screen while designing
-inline bool ShowBandNames = false;   // bands show their name label at design time
+inline qint32 GridX = 10;          // horizontal snap step in pixels
+inline qint32 GridY = 10;          // vertical snap step in pixels
+inline bool GridOn = false;        // moved controls snap to the grid
+inline bool KeepInParent = false;  // a moved control stays inside its parent
+inline bool AutoHide = false;      // the main window slides out of the screen while designing
+inline bool ShowBandNames = false; // bands show their name label at design time
 inline QString DefCharSet = QStringLiteral("DEFAULT_CHARSET"); // charset of new reports' font
 
 // Puts the seven design settings back to their defaults.

@@ -52,8 +52,7 @@ void SetWidgetCaption(QWidget* control, const QString& text)
         // mark would show as a plain "&".
         label->setTextFormat(Qt::PlainText);
         label->setText(label->buddy() ? text : WithoutAccelerators(text));
-    }
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(text);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -91,9 +92,10 @@ public:
     virtual std::optional<QFont> Font(const QFont& initial) = 0;
     // True when the user confirmed; the printer then holds the choices.
     virtual bool Printer(QPrinter& printer, TPrinterDialogKind kind) = 0;
-    // Runs `form` modally and gives its result. The result is the form's "ModalResult"
-    // property when it has one (mrCancel when that is mrNone), else the QDialog result.
-    virtual TModalResult ShowModal(QWidget* form) = 0;
+    // Runs `form` modally and gives its result. `run`, when given, runs it the form's own way
+    // (TForm::RunModalLoop). Otherwise the result is the form's "ModalResult" property when it
+    // has one (mrCancel when that is mrNone), else the QDialog result.
+    virtual TModalResult ShowModal(QWidget* form, const std::function<TModalResult()>& run) = 0;
 };
 
 // The installed handler, or the default one that shows Qt's dialogs.
@@ -105,7 +107,9 @@ TDialogHandler* SetDialogHandler(TDialogHandler* handler);
 class TDialogHandlerScope
 {
 public:
-    explicit TDialogHandlerScope(TDialogHandler& handler) : m_previous(SetDialogHandler(&handler)) {}
+    explicit TDialogHandlerScope(TDialogHandler& handler) : m_previous(SetDialogHandler(&handler))
+    {
+    }
     ~TDialogHandlerScope() { SetDialogHandler(m_previous); }
     TDialogHandlerScope(const TDialogHandlerScope&) = delete;
     TDialogHandlerScope& operator=(const TDialogHandlerScope&) = delete;
@@ -127,4 +131,4 @@ TFileAnswer FileDialog(const TFileRequest& request);
 std::optional<QColor> ColorDialog(const QColor& initial);
 std::optional<QFont> FontDialog(const QFont& initial);
 bool PrinterDialog(QPrinter& printer, TPrinterDialogKind kind);
-TModalResult ShowModalForm(QWidget* form);
+TModalResult ShowModalForm(QWidget* form, const std::function<TModalResult()>& run = {});

@@ -47,11 +47,11 @@ struct TButtonKind
 
 // In the order the class library lays them out; mbAll has no standard button of its own.
 constexpr TButtonKind kButtons[] = {
-    {mbYes, QMessageBox::Yes},           {mbNo, QMessageBox::No},
-    {mbOK, QMessageBox::Ok},             {mbCancel, QMessageBox::Cancel},
-    {mbAbort, QMessageBox::Abort},       {mbRetry, QMessageBox::Retry},
-    {mbIgnore, QMessageBox::Ignore},     {mbAll, QMessageBox::NoButton},
-    {mbNoToAll, QMessageBox::NoToAll},   {mbYesToAll, QMessageBox::YesToAll},
+    {mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},
+    {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
+    {mbAbort, QMessageBox::Abort},     {mbRetry, QMessageBox::Retry},
+    {mbIgnore, QMessageBox::Ignore},   {mbAll, QMessageBox::NoButton},
+    {mbNoToAll, QMessageBox::NoToAll}, {mbYesToAll, QMessageBox::YesToAll},
 };
 
 // Ends the event loop when the watched form is hidden or closed.
@@ -123,18 +123,20 @@ QStringList TQtDialogHandler::NameFilters(const QString& filter)
                     patterns.append(other);
         }
         if (!patterns.isEmpty())
-            filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(u' ')
-                           + u')');
+            filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(u' ') +
+                           u')');
     }
     return filters;
 }
 
 QString TQtDialogHandler::WithDefaultExt(const QString& fileName, const TFileRequest& request)
 {
-    if (request.defaultExt.isEmpty() || fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+    if (request.defaultExt.isEmpty() || fileName.isEmpty() ||
+        !QFileInfo(fileName).suffix().isEmpty())
         return fileName;
     const QString withExt = fileName + u'.' + request.defaultExt;
-    if (request.kind == TFileRequest::Open && (QFileInfo::exists(fileName) || !QFileInfo::exists(withExt)))
+    if (request.kind == TFileRequest::Open &&
+        (QFileInfo::exists(fileName) || !QFileInfo::exists(withExt)))
         return fileName;
     return withExt;
 }
@@ -154,7 +156,8 @@ TFileAnswer TQtDialogHandler::File(const TFileRequest& request)
     else if (request.allowMultiSelect)
         dialog.setFileMode(QFileDialog::ExistingFiles);
     else
-        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (save && !request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
@@ -202,8 +205,10 @@ bool TQtDialogHandler::Printer(QPrinter& printer, TPrinterDialogKind kind)
     return dialog.exec() == QDialog::Accepted;
 }
 
-TModalResult TQtDialogHandler::ShowModal(QWidget* form)
+TModalResult TQtDialogHandler::ShowModal(QWidget* form, const std::function<TModalResult()>& run)
 {
+    if (run)
+        return run();
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         const int result = dialog->exec();
         const QVariant modalResult = dialog->property("ModalResult");

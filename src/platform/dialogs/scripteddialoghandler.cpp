@@ -48,7 +48,8 @@ TScriptedDialogHandler& TScriptedDialogHandler::AnswerMessage(TModalResult resul
     return Add(std::move(answer));
 }
 
-TScriptedDialogHandler& TScriptedDialogHandler::AnswerFile(const QStringList& files, int filterIndex)
+TScriptedDialogHandler& TScriptedDialogHandler::AnswerFile(const QStringList& files,
+                                                           int filterIndex)
 {
     TAnswer answer;
     answer.kind = TKind::File;
@@ -206,12 +207,14 @@ bool TScriptedDialogHandler::Printer(QPrinter& /*printer*/, TPrinterDialogKind k
     asked.kind = TKind::Printer;
     asked.printer = kind;
     m_requests.append(asked);
-    const std::optional<TAnswer> answer = Take(
-        TKind::Printer, kind == TPrinterDialogKind::Setup ? QStringLiteral("setup") : QStringLiteral("print"));
+    const std::optional<TAnswer> answer =
+        Take(TKind::Printer,
+             kind == TPrinterDialogKind::Setup ? QStringLiteral("setup") : QStringLiteral("print"));
     return answer && answer->accepted;
 }
 
-TModalResult TScriptedDialogHandler::ShowModal(QWidget* form)
+TModalResult TScriptedDialogHandler::ShowModal(QWidget* form,
+                                               const std::function<TModalResult()>& /*run*/)
 {
     TRequest asked;
     asked.kind = TKind::Modal;
@@ -222,8 +225,8 @@ TModalResult TScriptedDialogHandler::ShowModal(QWidget* form)
         Take(TKind::Modal, QStringLiteral("%1: %2").arg(asked.formName, asked.formClass));
     if (!answer)
         return mrCancel;
-    if (!answer->expected.isEmpty() && answer->expected != asked.formName
-        && answer->expected != asked.formClass)
+    if (!answer->expected.isEmpty() && answer->expected != asked.formName &&
+        answer->expected != asked.formClass)
         m_problems.append(QStringLiteral("modal form %1: %2 shown where the script expected %3")
                               .arg(asked.formName, asked.formClass, answer->expected));
     if (answer->fill)

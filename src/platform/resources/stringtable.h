@@ -26,7 +26,10 @@ private:
 // The text of `id` from the program's table, unchanged; "" for an id without a text.
 QString LoadText(int id);
 // The class library's name for the same lookup.
-inline QString LoadStr(int id) { return LoadText(id); }
+inline QString LoadStr(int id)
+{
+    return LoadText(id);
+}
 // LoadText with every "<>" turned into a line break and the accelerator marks removed: a single
 // "&" is dropped, a doubled "&&" stays as one "&".
 QString LoadMessageText(int id);

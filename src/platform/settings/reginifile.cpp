@@ -128,7 +128,8 @@ QSettings::Format MemoryOnlyFormat()
 class TGroupScope
 {
 public:
-    TGroupScope(QSettings& settings, const QString& path) : m_settings(path.isEmpty() ? nullptr : &settings)
+    TGroupScope(QSettings& settings, const QString& path)
+        : m_settings(path.isEmpty() ? nullptr : &settings)
     {
         if (m_settings)
             m_settings->beginGroup(path);
@@ -148,8 +149,8 @@ private:
 bool ValueReadsWhole(QStringView value)
 {
     value = value.trimmed();
-    if (value.startsWith(u'@') && !value.startsWith(QLatin1String("@@"))
-        && !value.startsWith(QLatin1String("@String(")))
+    if (value.startsWith(u'@') && !value.startsWith(QLatin1String("@@")) &&
+        !value.startsWith(QLatin1String("@String(")))
         return false;
     bool quoted = false;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -201,8 +202,8 @@ TRegIniFile::~TRegIniFile() = default;
 
 QString TRegIniFile::DefaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Brisko/QrKelmar.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Brisko/QrKelmar.ini");
 }
 
 void TRegIniFile::Open()
@@ -236,23 +237,25 @@ void TRegIniFile::Open()
         return;
     }
     m_settings = std::make_unique<QSettings>(m_fileName, QSettings::IniFormat);
-    if (!original.isEmpty() && (m_settings->status() == QSettings::FormatError || !LooksWhole(original))) {
+    if (!original.isEmpty() &&
+        (m_settings->status() == QSettings::FormatError || !LooksWhole(original))) {
         QSaveFile copy(DamagedCopyName());
-        const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(original) == original.size()
-                          && copy.commit();
+        const bool kept = copy.open(QIODevice::WriteOnly) &&
+                          copy.write(original) == original.size() && copy.commit();
         m_damaged = true;
         // Values nothing can read would be written back as they are and found damaged again.
         for (const QString& key : m_settings->allKeys())
             if (!ValueText(m_settings->value(key)))
                 m_settings->remove(key);
-        m_error = kept ? QStringLiteral("The settings file %1 is damaged. The settings that could be "
-                                        "read are used, the others are back to their defaults; the "
-                                        "file as it was is kept in %2.")
-                             .arg(m_fileName, DamagedCopyName())
-                       : QStringLiteral("The settings file %1 is damaged and no copy of it could be "
-                                        "written to %2. The settings that could be read are used, "
-                                        "the others are back to their defaults.")
-                             .arg(m_fileName, DamagedCopyName());
+        m_error =
+            kept ? QStringLiteral("The settings file %1 is damaged. The settings that could be "
+                                  "read are used, the others are back to their defaults; the "
+                                  "file as it was is kept in %2.")
+                       .arg(m_fileName, DamagedCopyName())
+                 : QStringLiteral("The settings file %1 is damaged and no copy of it could be "
+                                  "written to %2. The settings that could be read are used, "
+                                  "the others are back to their defaults.")
+                       .arg(m_fileName, DamagedCopyName());
     }
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 bool InStringRanges(int id)
 {
-    return (id >= 31001 && id <= 31011) || (id >= 32000 && id <= 32459)
-           || (id >= 36096 && id <= 36275);
+    return (id >= 31001 && id <= 31011) || (id >= 32000 && id <= 32459) ||
+           (id >= 36096 && id <= 36275);
 }
 
 QByteArray ResourceBytes()
@@ -49,7 +49,8 @@ void TestStringTable::tableParsesCleanly()
     const TStringTable table = TStringTable::Parse(bytes, &problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     for (int id : table.Ids())
-        QVERIFY2(InStringRanges(id), qPrintable(QStringLiteral("id %1 is outside the string ranges").arg(id)));
+        QVERIFY2(InStringRanges(id),
+                 qPrintable(QStringLiteral("id %1 is outside the string ranges").arg(id)));
     QCOMPARE(TStringTable::Resource().Count(), table.Count());
 }
 
@@ -62,8 +63,9 @@ void TestStringTable::everyIdTheCodeAsksForHasAText()
     static const QRegularExpression number(QStringLiteral(R"((?<![\w.])(\d{5})(?![\w.]))"));
 
     QMap<int, QString> asked; // id -> first place asking for it
-    QDirIterator it(QStringLiteral(KEL_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(KEL_SOURCE_DIR "/src"),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
         const QString path = it.next();
@@ -93,8 +95,10 @@ void TestStringTable::everyIdTheCodeAsksForHasAText()
     QStringList missing;
     for (auto entry = asked.cbegin(); entry != asked.cend(); ++entry)
         if (!TStringTable::Resource().Contains(entry.key()))
-            missing.append(QStringLiteral("%1 asked for at %2").arg(entry.key()).arg(entry.value()));
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("ids without a text:\n") + missing.join(u'\n')));
+            missing.append(
+                QStringLiteral("%1 asked for at %2").arg(entry.key()).arg(entry.value()));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("ids without a text:\n") + missing.join(u'\n')));
 }
 
 void TestStringTable::blocksTheCodeWalksAreComplete_data()
@@ -128,15 +132,18 @@ void TestStringTable::textsKeepTheirExactSpelling_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     // Trailing and doubled blanks are part of the texts; an editor that strips them breaks these.
-    QTest::newRow("trailing blank after the band type") << 31006 << QStringLiteral("rbGroupHeader|Group header ");
+    QTest::newRow("trailing blank after the band type")
+        << 31006 << QStringLiteral("rbGroupHeader|Group header ");
     QTest::newRow("two blanks inside") << 32134 << QStringLiteral("Control  editors");
     QTest::newRow("trailing blank of a caption") << 32433 << QStringLiteral("Component settings ");
     QTest::newRow("typo kept") << 32246 << QStringLiteral("Save repor");
-    QTest::newRow("quotes inside") << 32424
-                                   << QStringLiteral("You have completed the report design. Click on "
-                                                     "the \"Create\" button to create the report.");
+    QTest::newRow("quotes inside")
+        << 32424
+        << QStringLiteral("You have completed the report design. Click on "
+                          "the \"Create\" button to create the report.");
     QTest::newRow("not Latin-1 only") << 36118 << QStringLiteral("Envelope #12 4 \u00be x 11");
-    QTest::newRow("message with a line break mark") << 32027 << QStringLiteral("Report has changed ! <>Save report now ?");
+    QTest::newRow("message with a line break mark")
+        << 32027 << QStringLiteral("Report has changed ! <>Save report now ?");
     QTest::newRow("stated empty hint") << 32117 << QString();
 }
 
@@ -156,11 +163,14 @@ void TestStringTable::messageText_data()
                                 << QStringLiteral("Report has changed ! \nSave report now ?");
     QTest::newRow("two breaks in a row") << QStringLiteral("a<><>b") << QStringLiteral("a\n\nb");
     QTest::newRow("accelerator dropped") << QStringLiteral("&File") << QStringLiteral("File");
-    QTest::newRow("doubled ampersand kept as one") << QStringLiteral("Bread&&Butter") << QStringLiteral("Bread&Butter");
+    QTest::newRow("doubled ampersand kept as one")
+        << QStringLiteral("Bread&&Butter") << QStringLiteral("Bread&Butter");
     QTest::newRow("three ampersands") << QStringLiteral("&&&x") << QStringLiteral("&x");
     QTest::newRow("ampersand at the end") << QStringLiteral("a&") << QStringLiteral("a");
-    QTest::newRow("ampersand between the brackets is no break") << QStringLiteral("<&>") << QStringLiteral("<>");
-    QTest::newRow("lone brackets stay") << QStringLiteral("a < b > c") << QStringLiteral("a < b > c");
+    QTest::newRow("ampersand between the brackets is no break")
+        << QStringLiteral("<&>") << QStringLiteral("<>");
+    QTest::newRow("lone brackets stay")
+        << QStringLiteral("a < b > c") << QStringLiteral("a < b > c");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -188,13 +198,16 @@ void TestStringTable::damagedLinesAreSkipped_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("problems");
     QTest::addColumn<QString>("textOf32000");
-    QTest::newRow("clean, CRLF line ends") << QByteArray("# comment\r\n32000\tA\r\n\r\n") << 0 << QStringLiteral("A");
+    QTest::newRow("clean, CRLF line ends")
+        << QByteArray("# comment\r\n32000\tA\r\n\r\n") << 0 << QStringLiteral("A");
     QTest::newRow("no tab") << QByteArray("32001 B\n32000\tA\n") << 1 << QStringLiteral("A");
     QTest::newRow("no number") << QByteArray("x\tB\n32000\tA\n") << 1 << QStringLiteral("A");
     QTest::newRow("negative id") << QByteArray("-3\tB\n32000\tA\n") << 1 << QStringLiteral("A");
-    QTest::newRow("twice: the first holds") << QByteArray("32000\tA\n32000\tB\n") << 1 << QStringLiteral("A");
+    QTest::newRow("twice: the first holds")
+        << QByteArray("32000\tA\n32000\tB\n") << 1 << QStringLiteral("A");
     QTest::newRow("empty text is a text") << QByteArray("32000\t\n") << 0 << QStringLiteral("");
-    QTest::newRow("binary junk") << QByteArray("\x00\xff\t\x01\n32000\tA", 12) << 1 << QStringLiteral("A");
+    QTest::newRow("binary junk") << QByteArray("\x00\xff\t\x01\n32000\tA", 12) << 1
+                                 << QStringLiteral("A");
 }
 
 void TestStringTable::damagedLinesAreSkipped()

@@ -111,7 +111,8 @@ void TestTexts::startUpTexts_data()
     QTest::newRow("AppTitle") << AppTitle << QStringLiteral("QReport Kelmar  2.0.0.10S English");
     QTest::newRow("PrimaryText") << PrimaryText << QStringLiteral("Primary");
     QTest::newRow("FilesRootText") << FilesRootText << QStringLiteral("Files");
-    QTest::newRow("DataModuleFilesRootText") << DataModuleFilesRootText << QStringLiteral("DataModule files");
+    QTest::newRow("DataModuleFilesRootText")
+        << DataModuleFilesRootText << QStringLiteral("DataModule files");
     QTest::newRow("NoneEntryText") << NoneEntryText << QStringLiteral("None");
     QTest::newRow("UntitledText") << UntitledText << QStringLiteral("Untitled");
     // The bands' category comes first although its id is the higher one.
@@ -119,7 +120,8 @@ void TestTexts::startUpTexts_data()
     QTest::newRow("palette category 2") << PaletteCategoryNames[1] << QStringLiteral("Controls");
     QTest::newRow("palette category 3") << PaletteCategoryNames[2] << QStringLiteral("Extra");
     QTest::newRow("ReportFilterText") << ReportFilterText << QStringLiteral("Report");
-    QTest::newRow("DataModuleFilterText") << DataModuleFilterText << QStringLiteral("Kelmar datamodule");
+    QTest::newRow("DataModuleFilterText")
+        << DataModuleFilterText << QStringLiteral("Kelmar datamodule");
     // Loaded as message texts, so without the accelerator marks.
     QTest::newRow("speed category 1") << SpeedCategoryNames[0] << QStringLiteral("File");
     QTest::newRow("speed category 2") << SpeedCategoryNames[1] << QStringLiteral("Edit");
@@ -164,30 +166,35 @@ void TestTexts::captionAndHintOnWidgets_data()
     QTest::addColumn<TTextReader>("caption");
     QTest::addColumn<TTextReader>("hint");
     const TTextReader toolTip = [](QWidget* w) { return w->toolTip(); };
-    QTest::newRow("push button") << TWidgetMaker([] { return new QPushButton; })
-                                 << TTextReader([](QWidget* w) { return static_cast<QPushButton*>(w)->text(); })
+    QTest::newRow("push button") << TWidgetMaker([] {
+        return new QPushButton;
+    }) << TTextReader([](QWidget* w) { return static_cast<QPushButton*>(w)->text(); })
                                  << toolTip;
-    QTest::newRow("check box") << TWidgetMaker([] { return new QCheckBox; })
-                               << TTextReader([](QWidget* w) { return static_cast<QCheckBox*>(w)->text(); })
+    QTest::newRow("check box") << TWidgetMaker([] {
+        return new QCheckBox;
+    }) << TTextReader([](QWidget* w) { return static_cast<QCheckBox*>(w)->text(); })
                                << toolTip;
     QTest::newRow("label of an edit box") << TWidgetMaker([] {
         auto* label = new QLabel;
         label->setBuddy(label); // any widget will do as the labelled control
         return label;
-    })
-                           << TTextReader([](QWidget* w) { return static_cast<QLabel*>(w)->text(); })
-                           << toolTip;
-    QTest::newRow("edit box") << TWidgetMaker([] { return new QLineEdit; })
-                              << TTextReader([](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); })
+    }) << TTextReader([](QWidget* w) { return static_cast<QLabel*>(w)->text(); })
+                                          << toolTip;
+    QTest::newRow("edit box") << TWidgetMaker([] {
+        return new QLineEdit;
+    }) << TTextReader([](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); })
                               << toolTip;
-    QTest::newRow("group box") << TWidgetMaker([] { return new QGroupBox; })
-                               << TTextReader([](QWidget* w) { return static_cast<QGroupBox*>(w)->title(); })
+    QTest::newRow("group box") << TWidgetMaker([] {
+        return new QGroupBox;
+    }) << TTextReader([](QWidget* w) { return static_cast<QGroupBox*>(w)->title(); })
                                << toolTip;
     QTest::newRow("window") << TWidgetMaker([] { return new QWidget; })
                             << TTextReader([](QWidget* w) { return w->windowTitle(); }) << toolTip;
-    QTest::newRow("own control") << TWidgetMaker([] { return new TOwnControl; })
-                                 << TTextReader([](QWidget* w) { return static_cast<TOwnControl*>(w)->Caption(); })
-                                 << TTextReader([](QWidget* w) { return static_cast<TOwnControl*>(w)->Hint(); });
+    QTest::newRow("own control") << TWidgetMaker([] {
+        return new TOwnControl;
+    }) << TTextReader([](QWidget* w) {
+        return static_cast<TOwnControl*>(w)->Caption();
+    }) << TTextReader([](QWidget* w) { return static_cast<TOwnControl*>(w)->Hint(); });
 }
 
 void TestTexts::captionAndHintOnWidgets()
@@ -317,12 +324,14 @@ void TestTexts::uniqueName_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty owner") << QStringList() << QStringLiteral("QRLabel1");
-    QTest::newRow("first gap") << QStringList{QStringLiteral("QRLabel1"), QStringLiteral("QRLabel3")}
+    QTest::newRow("first gap") << QStringList{QStringLiteral("QRLabel1"),
+                                              QStringLiteral("QRLabel3")}
                                << QStringLiteral("QRLabel2");
-    QTest::newRow("other case counts as taken") << QStringList{QStringLiteral("qrlabel1")}
-                                                << QStringLiteral("QRLabel2");
-    QTest::newRow("other names do not count") << QStringList{QStringLiteral("QRLabel01"), QStringLiteral("Label1")}
-                                              << QStringLiteral("QRLabel1");
+    QTest::newRow("other case counts as taken")
+        << QStringList{QStringLiteral("qrlabel1")} << QStringLiteral("QRLabel2");
+    QTest::newRow("other names do not count")
+        << QStringList{QStringLiteral("QRLabel01"), QStringLiteral("Label1")}
+        << QStringLiteral("QRLabel1");
 }
 
 void TestTexts::uniqueName()
@@ -353,13 +362,16 @@ void TestTexts::fieldNames_data()
     QTest::addColumn<QString>("dataSet");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << QStringLiteral("Table1") << QStringLiteral("CustNo") << QStringLiteral("Table1_CustNo");
-    QTest::newRow("blanks") << QStringLiteral("Table1") << QStringLiteral("Cust No 2") << QStringLiteral("Table1_Cust_No_2");
+    QTest::newRow("plain") << QStringLiteral("Table1") << QStringLiteral("CustNo")
+                           << QStringLiteral("Table1_CustNo");
+    QTest::newRow("blanks") << QStringLiteral("Table1") << QStringLiteral("Cust No 2")
+                            << QStringLiteral("Table1_Cust_No_2");
     // A name the component model refuses would make the field impossible to add.
     QTest::newRow("other characters") << QStringLiteral("Query1") << QStringLiteral("e-mail.addr")
                                       << QStringLiteral("Query1_e_mail_addr");
-    QTest::newRow("accented letter") << QStringLiteral("Query1") << QStringLiteral("Gr\u00f6\u00dfe")
-                                     << QStringLiteral("Query1_Gr__e");
+    QTest::newRow("accented letter")
+        << QStringLiteral("Query1") << QStringLiteral("Gr\u00f6\u00dfe")
+        << QStringLiteral("Query1_Gr__e");
 }
 
 void TestTexts::fieldNames()

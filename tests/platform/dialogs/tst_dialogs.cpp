@@ -118,7 +118,8 @@ void TestDialogs::captionsOfMessageBoxes_data()
     QTest::newRow("error") << int(mtError) << QStringLiteral("Error");
     QTest::newRow("information") << int(mtInformation) << QStringLiteral("Information");
     QTest::newRow("confirmation") << int(mtConfirmation) << QStringLiteral("Confirm");
-    QTest::newRow("custom: the application") << int(mtCustom) << QCoreApplication::applicationName();
+    QTest::newRow("custom: the application")
+        << int(mtCustom) << QCoreApplication::applicationName();
 }
 
 void TestDialogs::captionsOfMessageBoxes()
@@ -145,8 +146,9 @@ void TestDialogs::scriptAnswersInOrder()
         .CancelColor()
         .AnswerFont(QFont(QStringLiteral("Serif"), 14))
         .AnswerPrinter(true)
-        .AnswerModal(mrOk, [edit](QWidget*) { edit->setText(QStringLiteral("typed")); },
-                     QStringLiteral("frmConfig"))
+        .AnswerModal(
+            mrOk, [edit](QWidget*) { edit->setText(QStringLiteral("typed")); },
+            QStringLiteral("frmConfig"))
         .AnswerMessage(mrOk);
 
     QCOMPARE(MessageDlg(QStringLiteral("Report has changed ! \nSave report now ?"), mtConfirmation,
@@ -165,7 +167,8 @@ void TestDialogs::scriptAnswersInOrder()
     QCOMPARE(FontDialog(QFont()).value().pointSize(), 14);
     QPrinter printer;
     QVERIFY(PrinterDialog(printer, TPrinterDialogKind::Setup));
-    QCOMPARE(ShowModalForm(&form), mrOk);
+    // The form's own modal loop is never entered under a script.
+    QCOMPARE(ShowModalForm(&form, [] { return mrAbort; }), mrOk);
     QCOMPARE(edit->text(), QStringLiteral("typed"));
     QVERIFY(!form.isVisible());
     ShowMessage(QStringLiteral("done"));
@@ -190,8 +193,10 @@ void TestDialogs::scriptNotesWhatDoesNotFit()
     QCOMPARE(dialogs.PendingAnswers(), 1);
     // A result the box has no button for, and a text that does not match.
     dialogs.AnswerMessage(mrYes, QStringLiteral("other text"));
-    QCOMPARE(MessageBox(QStringLiteral("Skip the error?"), QStringLiteral("???"), mbOKCancel), mrYes);
-    QCOMPARE(MessageBox(QStringLiteral("Skip the error?"), QStringLiteral("???"), mbOKCancel), mrYes);
+    QCOMPARE(MessageBox(QStringLiteral("Skip the error?"), QStringLiteral("???"), mbOKCancel),
+             mrYes);
+    QCOMPARE(MessageBox(QStringLiteral("Skip the error?"), QStringLiteral("???"), mbOKCancel),
+             mrYes);
     QCOMPARE(dialogs.Requests().last().message.caption, QStringLiteral("???"));
     // A form of another name than scripted.
     QWidget form;
@@ -233,17 +238,21 @@ void TestDialogs::nameFilters_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("two patterns") << QStringLiteral("Kelmar report|*.KRP;*.KTX")
-                                  << QStringList{QStringLiteral("Kelmar report (*.KRP *.krp *.KTX *.ktx)")};
-    QTest::newRow("two filters") << QStringLiteral("Kelmar report as Text|*.KTX|Kelmar report as binary|*.KRP")
-                                 << QStringList{QStringLiteral("Kelmar report as Text (*.KTX *.ktx)"),
-                                                QStringLiteral("Kelmar report as binary (*.KRP *.krp)")};
-    QTest::newRow("every file") << QStringLiteral("All files|*.*") << QStringList{QStringLiteral("All files (*)")};
-    QTest::newRow("mixed case pattern") << QStringLiteral("Pictures|*.Bmp")
-                                        << QStringList{QStringLiteral("Pictures (*.Bmp *.bmp *.BMP)")};
+                                  << QStringList{
+                                         QStringLiteral("Kelmar report (*.KRP *.krp *.KTX *.ktx)")};
+    QTest::newRow("two filters")
+        << QStringLiteral("Kelmar report as Text|*.KTX|Kelmar report as binary|*.KRP")
+        << QStringList{QStringLiteral("Kelmar report as Text (*.KTX *.ktx)"),
+                       QStringLiteral("Kelmar report as binary (*.KRP *.krp)")};
+    QTest::newRow("every file") << QStringLiteral("All files|*.*")
+                                << QStringList{QStringLiteral("All files (*)")};
+    QTest::newRow("mixed case pattern")
+        << QStringLiteral("Pictures|*.Bmp")
+        << QStringList{QStringLiteral("Pictures (*.Bmp *.bmp *.BMP)")};
     QTest::newRow("empty") << QString() << QStringList();
     QTest::newRow("label without patterns") << QStringLiteral("Report|") << QStringList();
-    QTest::newRow("odd count: last label dropped") << QStringLiteral("A|*.a|B")
-                                                   << QStringList{QStringLiteral("A (*.a *.A)")};
+    QTest::newRow("odd count: last label dropped")
+        << QStringLiteral("A|*.a|B") << QStringList{QStringLiteral("A (*.a *.A)")};
 }
 
 void TestDialogs::nameFilters()
@@ -258,14 +267,16 @@ void TestDialogs::defaultExtension_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("save: added") << int(TFileRequest::Save) << QStringLiteral("report") << QStringLiteral("report.KTX");
-    QTest::newRow("save: own extension kept") << int(TFileRequest::Save) << QStringLiteral("report.txt")
-                                              << QStringLiteral("report.txt");
-    QTest::newRow("open: existing file without extension") << int(TFileRequest::Open) << QStringLiteral("plain")
-                                                           << QStringLiteral("plain");
-    QTest::newRow("open: the file with the extension") << int(TFileRequest::Open) << QStringLiteral("only")
-                                                       << QStringLiteral("only.KTX");
-    QTest::newRow("open: neither exists") << int(TFileRequest::Open) << QStringLiteral("none") << QStringLiteral("none");
+    QTest::newRow("save: added") << int(TFileRequest::Save) << QStringLiteral("report")
+                                 << QStringLiteral("report.KTX");
+    QTest::newRow("save: own extension kept")
+        << int(TFileRequest::Save) << QStringLiteral("report.txt") << QStringLiteral("report.txt");
+    QTest::newRow("open: existing file without extension")
+        << int(TFileRequest::Open) << QStringLiteral("plain") << QStringLiteral("plain");
+    QTest::newRow("open: the file with the extension")
+        << int(TFileRequest::Open) << QStringLiteral("only") << QStringLiteral("only.KTX");
+    QTest::newRow("open: neither exists")
+        << int(TFileRequest::Open) << QStringLiteral("none") << QStringLiteral("none");
 }
 
 void TestDialogs::defaultExtension()
@@ -281,7 +292,8 @@ void TestDialogs::defaultExtension()
     TFileRequest request;
     request.kind = TFileRequest::TKind(kind);
     request.defaultExt = QStringLiteral("KTX");
-    QCOMPARE(TQtDialogHandler::WithDefaultExt(dir.filePath(typed), request), dir.filePath(expected));
+    QCOMPARE(TQtDialogHandler::WithDefaultExt(dir.filePath(typed), request),
+             dir.filePath(expected));
 }
 
 void TestDialogs::qtMessageBox_data()
@@ -290,8 +302,10 @@ void TestDialogs::qtMessageBox_data()
     QTest::addColumn<QString>("press"); // a button text, or "escape"
     QTest::addColumn<int>("expected");
     QTest::newRow("no") << int(mbYesNoCancel) << QStringLiteral("&No") << mrNo;
-    QTest::newRow("escape means cancel") << int(mbYesNoCancel) << QStringLiteral("escape") << mrCancel;
-    QTest::newRow("escape without cancel means no") << int(mbYesNo) << QStringLiteral("escape") << mrNo;
+    QTest::newRow("escape means cancel")
+        << int(mbYesNoCancel) << QStringLiteral("escape") << mrCancel;
+    QTest::newRow("escape without cancel means no")
+        << int(mbYesNo) << QStringLiteral("escape") << mrNo;
     QTest::newRow("ok of ok/cancel") << int(mbOKCancel) << QStringLiteral("&OK") << mrOk;
     QTest::newRow("all") << int(mbYes | mbAll) << QStringLiteral("&All") << mrAll;
 }
@@ -315,7 +329,8 @@ void TestDialogs::qtMessageBox()
                 return button->click();
         box->reject();
     });
-    QCOMPARE(MessageDlg(QStringLiteral("Question?"), mtConfirmation, TMsgDlgButtons(buttons)), expected);
+    QCOMPARE(MessageDlg(QStringLiteral("Question?"), mtConfirmation, TMsgDlgButtons(buttons)),
+             expected);
     QCOMPARE(shownText, QStringLiteral("Question?"));
 }
 
@@ -376,6 +391,9 @@ void TestDialogs::qtShowModalOfOwnForm()
     QVERIFY(wasModal);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.windowModality(), Qt::NonModal);
+
+    // A form that runs its own modal loop is left to it.
+    QCOMPARE(ShowModalForm(&form, [] { return mrRetry; }), mrRetry);
 
     // Closed without a result: Cancel, as a closed form gives.
     TResultForm closed;

@@ -60,8 +60,9 @@ void TestRegIniFile::init()
 
 void TestRegIniFile::defaultFileFollowsTheConfigFolder()
 {
-    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                             + QStringLiteral("/Brisko/QrKelmar.ini");
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/Brisko/QrKelmar.ini");
     QCOMPARE(TRegIniFile::DefaultFileName(), expected);
     {
         TRegIniFile ini;
@@ -78,7 +79,8 @@ void TestRegIniFile::valuesSurviveReopening()
 {
     {
         TRegIniFile ini(path());
-        ini.WriteString(QStringLiteral("Config"), QStringLiteral("DefCharSet"), QStringLiteral("OEM_CHARSET"));
+        ini.WriteString(QStringLiteral("Config"), QStringLiteral("DefCharSet"),
+                        QStringLiteral("OEM_CHARSET"));
         ini.WriteInteger(QStringLiteral("Config"), QStringLiteral("GridX"), -20);
         ini.WriteBool(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), false);
         ini.WriteBool(QStringLiteral("Config\\VCLBar"), QStringLiteral("ShowHint"), true);
@@ -91,12 +93,16 @@ void TestRegIniFile::valuesSurviveReopening()
     QCOMPARE(ini.ReadString(QStringLiteral("Config"), QStringLiteral("DefCharSet"), QString()),
              QStringLiteral("OEM_CHARSET"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("Config"), QStringLiteral("GridX"), 10), -20);
-    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), true), false);
-    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\VCLBar"), QStringLiteral("ShowHint"), false), true);
-    QCOMPARE(ini.ReadString(QStringLiteral("Config"), QStringLiteral("Missing"), QStringLiteral("def")),
-             QStringLiteral("def"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Nowhere"), QStringLiteral("GridX"), QStringLiteral("def")),
-             QStringLiteral("def"));
+    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), true),
+             false);
+    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\VCLBar"), QStringLiteral("ShowHint"), false),
+             true);
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("Config"), QStringLiteral("Missing"), QStringLiteral("def")),
+        QStringLiteral("def"));
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("Nowhere"), QStringLiteral("GridX"), QStringLiteral("def")),
+        QStringLiteral("def"));
 }
 
 // Texts QSettings would otherwise turn into lists, variants or trimmed values.
@@ -121,11 +127,16 @@ void TestRegIniFile::valueTexts()
     {
         TRegIniFile ini(path());
         ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File1"), value);
-        ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"), QStringLiteral("next"));
+        ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"),
+                        QStringLiteral("next"));
     }
     TRegIniFile ini(path());
-    QCOMPARE(ini.ReadString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File1"), QStringLiteral("def")), value);
-    QCOMPARE(ini.ReadString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"), QString()), QStringLiteral("next"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File1"),
+                            QStringLiteral("def")),
+             value);
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"), QString()),
+        QStringLiteral("next"));
     QCOMPARE(ini.ReadSection(QStringLiteral("Config\\ReportFiles")).size(), 2);
 }
 
@@ -184,7 +195,8 @@ void TestRegIniFile::readBool()
     QFETCH(bool, expected);
     TRegIniFile ini(path());
     ini.WriteString(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), stored);
-    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), def), expected);
+    QCOMPARE(ini.ReadBool(QStringLiteral("Config\\SpeedBar"), QStringLiteral("ShowHint"), def),
+             expected);
 }
 
 void TestRegIniFile::namesMatchWithoutCase()
@@ -199,7 +211,8 @@ void TestRegIniFile::namesMatchWithoutCase()
         QVERIFY(!ini.ValueExists(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Width")));
     }
     TRegIniFile ini(path());
-    QCOMPARE(ini.ReadSection(QStringLiteral("Config\\SpeedBar")), QStringList{QStringLiteral("Count")});
+    QCOMPARE(ini.ReadSection(QStringLiteral("Config\\SpeedBar")),
+             QStringList{QStringLiteral("Count")});
     QCOMPARE(ini.ReadInteger(QStringLiteral("CONFIG\\speedbar"), QStringLiteral("count"), 0), 4);
     QCOMPARE(ini.ReadSections(), QStringList{QStringLiteral("Config")});
 }
@@ -208,8 +221,10 @@ void TestRegIniFile::subsections()
 {
     TRegIniFile ini(path());
     ini.WriteString(QStringLiteral("Config"), QStringLiteral("GridOn"), QStringLiteral("true"));
-    ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File1"), QStringLiteral("/a.ktx"));
-    ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"), QStringLiteral("/b.ktx"));
+    ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File1"),
+                    QStringLiteral("/a.ktx"));
+    ini.WriteString(QStringLiteral("Config\\ReportFiles"), QStringLiteral("File2"),
+                    QStringLiteral("/b.ktx"));
     ini.WriteString(QStringLiteral("DefReport"), QStringLiteral("Columns"), QStringLiteral("1"));
     // A section lists its own values, not those of its subsections.
     QCOMPARE(ini.ReadSection(QStringLiteral("Config")), QStringList{QStringLiteral("GridOn")});
@@ -217,14 +232,16 @@ void TestRegIniFile::subsections()
              (QStringList{QStringLiteral("File1=/a.ktx"), QStringLiteral("File2=/b.ktx")}));
     QVERIFY(ini.ReadSection(QStringLiteral("Nowhere")).isEmpty());
     QVERIFY(!ini.SectionExists(QStringLiteral("Config\\SpeedBar")));
-    QCOMPARE(ini.ReadSections(), (QStringList{QStringLiteral("Config"), QStringLiteral("DefReport")}));
+    QCOMPARE(ini.ReadSections(),
+             (QStringList{QStringLiteral("Config"), QStringLiteral("DefReport")}));
 }
 
 void TestRegIniFile::eraseAndDelete()
 {
     TRegIniFile ini(path());
     for (int i = 1; i <= 3; ++i)
-        ini.WriteString(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Button%1").arg(i), QStringLiteral("sbNew,0,4"));
+        ini.WriteString(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Button%1").arg(i),
+                        QStringLiteral("sbNew,0,4"));
     ini.WriteInteger(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Count"), 3);
     ini.WriteInteger(QStringLiteral("Config"), QStringLiteral("GridX"), 10);
 
@@ -233,7 +250,8 @@ void TestRegIniFile::eraseAndDelete()
     QVERIFY(!ini.SectionExists(QStringLiteral("Config\\SpeedBar")));
     QVERIFY(ini.ValueExists(QStringLiteral("Config"), QStringLiteral("GridX")));
     ini.WriteInteger(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Count"), 0);
-    QCOMPARE(ini.ReadSection(QStringLiteral("Config\\SpeedBar")), QStringList{QStringLiteral("Count")});
+    QCOMPARE(ini.ReadSection(QStringLiteral("Config\\SpeedBar")),
+             QStringList{QStringLiteral("Count")});
 
     ini.DeleteKey(QStringLiteral("config"), QStringLiteral("gridx"));
     QVERIFY(!ini.ValueExists(QStringLiteral("Config"), QStringLiteral("GridX")));
@@ -258,7 +276,8 @@ void TestRegIniFile::namesWithSeparators()
     QVERIFY(!ini.SectionExists(QStringLiteral("Odd")));
     // An empty name cannot be stored and reads as the default.
     ini.WriteString(QStringLiteral("Config"), QString(), QStringLiteral("x"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Config"), QString(), QStringLiteral("def")), QStringLiteral("def"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Config"), QString(), QStringLiteral("def")),
+             QStringLiteral("def"));
 }
 
 void TestRegIniFile::handEditedListValue()
@@ -266,8 +285,9 @@ void TestRegIniFile::handEditedListValue()
     WriteAll(path(), "[Config]\nSpeedBar\\Button1=sbNew,0,4\nSpeedBar\\Count=1\n");
     TRegIniFile ini(path());
     QVERIFY(!ini.Damaged());
-    QCOMPARE(ini.ReadString(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Button1"), QString()),
-             QStringLiteral("sbNew,0,4"));
+    QCOMPARE(
+        ini.ReadString(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Button1"), QString()),
+        QStringLiteral("sbNew,0,4"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("Config\\SpeedBar"), QStringLiteral("Count"), 0), 1);
 }
 
@@ -277,13 +297,18 @@ void TestRegIniFile::damagedFiles_data()
     QTest::addColumn<int>("gridX"); // what GridX reads as afterwards (default 10)
     QTest::newRow("line without equals sign") << QByteArray("[Config]\nGridX=20\ngarbage\n") << 20;
     QTest::newRow("unterminated section") << QByteArray("[Config\nGridX=20\n") << 20;
-    QTest::newRow("binary with NUL bytes") << QByteArray("\x00\x01\x02[Config]\nGridX=20\n", 21) << 10;
+    QTest::newRow("binary with NUL bytes")
+        << QByteArray("\x00\x01\x02[Config]\nGridX=20\n", 21) << 10;
     QTest::newRow("invalid UTF-8") << QByteArray("[Config]\nGridX=20\nDefCharSet=\xff\xfe\n") << 20;
-    QTest::newRow("unterminated quote") << QByteArray("[Config]\nGridX=20\nDefCharSet=\"abc\n") << 20;
-    QTest::newRow("variant of an unknown type") << QByteArray("[Config]\nGridX=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3QFoo)\n") << 10;
-    QTest::newRow("variant claiming a huge string") << QByteArray("[Config]\nGridX=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xf0)\n") << 10;
+    QTest::newRow("unterminated quote")
+        << QByteArray("[Config]\nGridX=20\nDefCharSet=\"abc\n") << 20;
+    QTest::newRow("variant of an unknown type")
+        << QByteArray("[Config]\nGridX=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3QFoo)\n") << 10;
+    QTest::newRow("variant claiming a huge string")
+        << QByteArray("[Config]\nGridX=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xf0)\n") << 10;
     QTest::newRow("byte array without end") << QByteArray("[Config]\nGridX=@ByteArray(20\n") << 10;
-    QTest::newRow("semicolon outside quotes") << QByteArray("[Config]\nGridX=20\nFilter=*.KTX;*.KRP\n") << 20;
+    QTest::newRow("semicolon outside quotes")
+        << QByteArray("[Config]\nGridX=20\nFilter=*.KTX;*.KRP\n") << 20;
 }
 
 // Whatever the file holds, reading gives values or defaults, and the file as it was is kept.
