@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 class QComboBox;
 class TComponent;
@@ -71,6 +72,14 @@ void SetUniqueFieldName(TComponent* field, const QString& dataSetName, const QSt
 // Clears the list and adds the 16 FontSizes as decimal texts, in order.
 void FillFontSizes(QStringList& items);
 void FillFontSizes(QComboBox* list);
+// Any list with an Items string list (TDropDown).
+template <class TList, class = decltype(std::declval<TList*>()->SetItems(QStringList()))>
+void FillFontSizes(TList* list)
+{
+    QStringList items;
+    FillFontSizes(items);
+    list->SetItems(items);
+}
 
 // True exactly for "true" without regard to case; no blanks are trimmed.
 bool StrToBool(const QString& s);

@@ -405,6 +405,15 @@ void TestTexts::fillFontSizes()
     QCOMPARE(items.at(13), QStringLiteral("36"));
     QCOMPARE(items.last(), QStringLiteral("72"));
 
+    struct TItemsList
+    {
+        QStringList items{QStringLiteral("old")};
+        void SetItems(const QStringList& value) { items = value; }
+    } dropDown;
+    FillFontSizes(&dropDown);
+    QCOMPARE(dropDown.items.size(), 16);
+    QCOMPARE(dropDown.items.last(), QStringLiteral("72"));
+
     QComboBox combo;
     combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
     FillFontSizes(&combo);
