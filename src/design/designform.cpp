@@ -374,8 +374,8 @@ TfrmKelDesign::TfrmKelDesign(TComponent* owner) : TCustomKelDesignForm(owner)
         ReportOwner->widget()->resize(Report->size());
     }
     MarkDesigning();
-    UpdateCaption();
     FinishConstruction();
+    UpdateCaption();
 }
 
 TfrmKelDesign::~TfrmKelDesign() = default;
