@@ -29,8 +29,7 @@ public:
     void SetMainForm(TForm* form) { m_mainForm = form; }
 
     // Creates T(this); the first form created so becomes the main form.
-    template <class T>
-    T* CreateForm()
+    template <class T> T* CreateForm()
     {
         auto* form = new T(this);
         if (!m_mainForm)

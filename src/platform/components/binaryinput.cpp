@@ -49,8 +49,7 @@ quint8 TBinaryInput::PeekByte() const
 }
 
 namespace {
-template <class T>
-T readLittleEndian(const QByteArray& data, qsizetype pos)
+template <class T> T readLittleEndian(const QByteArray& data, qsizetype pos)
 {
     T value;
     std::memcpy(&value, data.constData() + pos, sizeof(T));
@@ -194,10 +193,9 @@ bool IsStringValue(TValueType type)
 QString ValueTypeName(TValueType type)
 {
     static const char* const names[] = {
-        "Null",   "List",   "Int8",     "Int16",      "Int32",    "Extended",
-        "String", "Ident",  "False",    "True",       "Binary",   "Set",
-        "LString", "Nil",   "Collection", "Single",   "Currency", "Date",
-        "WString", "Int64", "UTF8String", "Double"};
+        "Null",     "List", "Int8",    "Int16", "Int32",      "Extended", "String",     "Ident",
+        "False",    "True", "Binary",  "Set",   "LString",    "Nil",      "Collection", "Single",
+        "Currency", "Date", "WString", "Int64", "UTF8String", "Double"};
     const auto index = quint8(type);
     return index < std::size(names) ? QString::fromLatin1(names[index]) : QStringLiteral("?");
 }

@@ -28,8 +28,7 @@ void TBinaryOutput::WriteRaw(const void* data, qsizetype size)
 }
 
 namespace {
-template <class T>
-void appendLittleEndian(QByteArray& out, T value)
+template <class T> void appendLittleEndian(QByteArray& out, T value)
 {
     const T le = qToLittleEndian(value);
     out.append(reinterpret_cast<const char*>(&le), sizeof le);

@@ -104,8 +104,8 @@ private:
             break;
         case TValueType::vaExtended:
         case TValueType::vaDouble: {
-            const long double value = type == TValueType::vaExtended ? m_in.ReadExtendedRaw()
-                                                                     : m_in.ReadDoubleRaw();
+            const long double value =
+                type == TValueType::vaExtended ? m_in.ReadExtendedRaw() : m_in.ReadDoubleRaw();
             CheckFinite(value, at);
             m_out.append(FormatExtendedText(value));
             break;

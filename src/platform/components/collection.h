@@ -52,8 +52,7 @@ public:
     std::unique_ptr<TCollectionItem> CreateFreeItem() const;
     void Assign(const TPersistent* source) override;
 
-    template <class T>
-    static TItemFactory FactoryOf()
+    template <class T> static TItemFactory FactoryOf()
     {
         return [] { return new T(); };
     }

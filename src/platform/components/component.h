@@ -92,6 +92,9 @@ public:
 
     // Streaming hooks.
     virtual void DefineProperties(TFiler& filer);
+    // Whether a published property is written now (a stored condition, which Q_PROPERTY's
+    // STORED cannot express in Qt 6, e.g. Font only while ParentFont is false).
+    virtual bool IsPropertyStored(const QString& /*name*/) const { return true; }
     virtual void Loaded();
     // The components written as children of this one, in stream order. The default is the
     // owned components that have no parent component, when this is the root.
@@ -132,15 +135,17 @@ public:
 };
 
 // The component behind a QObject, if it is one.
-inline TComponent* AsComponent(QObject* object) { return dynamic_cast<TComponent*>(object); }
+inline TComponent* AsComponent(QObject* object)
+{
+    return dynamic_cast<TComponent*>(object);
+}
 inline const TComponent* AsComponent(const QObject* object)
 {
     return dynamic_cast<const TComponent*>(object);
 }
 
 // A reference to a component that becomes null when the component is destroyed.
-template <class T>
-class TComponentRef final : public TFreeNotifyClient
+template <class T> class TComponentRef final : public TFreeNotifyClient
 {
 public:
     TComponentRef() = default;

@@ -102,8 +102,7 @@ QByteArray FormatExtendedText(long double value)
     return {};
 }
 
-template <class T>
-QByteArray FormatGeneralText(T value, int digits, int maxDigits)
+template <class T> QByteArray FormatGeneralText(T value, int digits, int maxDigits)
 {
     QByteArray text;
     for (int count = digits; count <= maxDigits; ++count) {

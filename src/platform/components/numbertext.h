@@ -11,8 +11,7 @@
 QByteArray FormatExtendedText(long double value);
 // The shortest general spelling of `digits` significant digits or more (up to `maxDigits`)
 // that reads back as the same value: "1.5", "12", "1E20" (single and date values).
-template <class T>
-QByteArray FormatGeneralText(T value, int digits, int maxDigits);
+template <class T> QByteArray FormatGeneralText(T value, int digits, int maxDigits);
 
 // Parses a decimal number with an optional exponent; nothing when it is no number.
 std::optional<long double> ParseNumberText(const QByteArray& text);

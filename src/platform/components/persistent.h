@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class TFiler;
 
@@ -16,6 +17,8 @@ public:
     // Copies every published property of a source of the same class.
     virtual void Assign(const TPersistent* source);
     virtual void DefineProperties(TFiler& /*filer*/) {}
+    // Whether a published property is written now (a stored condition; see TComponent).
+    virtual bool IsPropertyStored(const QString& /*name*/) const { return true; }
 
 signals:
     // Any published value changed.

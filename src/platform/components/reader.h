@@ -91,20 +91,21 @@ private:
 
     TComponent* ReadComponent(int depth);
     void ReadProperties(TComponent* component, int depth);
-    void ReadProperty(TComponent* component, int depth);
-    void ReadPropertyValue(QObject* instance, const QMetaProperty& property,
-                           const QString& path, int depth);
+    void ReadProperty(QObject* instance, int depth);
+    void ReadPropertyValue(QObject* instance, const QMetaProperty& property, int depth);
     void ReadCollection(QObject* collection, int depth);
     void PropertyError(const QString& message, qsizetype valueStart, int depth);
     TComponent* ResolveReference(const QString& reference) const;
     void FixupReferences();
     void FinishLoading();
+    void SetComponentName(TComponent* component, const QString& name, qsizetype at);
     QString UniqueRootName(TComponent* root, const QString& name) const;
 
     TBinaryInput m_in;
     TComponent* m_owner = nullptr;
     TComponent* m_parent = nullptr;
     QString m_componentName; // of the component whose property is read, for messages
+    QString m_propPath;      // the property being read, for messages
     QString m_propName;      // the pending defined property; cleared once read
     QList<Fixup> m_fixups;
     QList<QPointer<QObject>> m_loaded; // read components, in read order

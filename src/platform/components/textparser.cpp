@@ -57,8 +57,8 @@ void TTextParser::CheckChar(char c) const
         Error(QStringLiteral("'%1' expected but %2 found")
                   .arg(QLatin1Char(c))
                   .arg(m_token == TToken::End ? QStringLiteral("end of text")
-                                              : QStringLiteral("'%1'").arg(QString::fromLatin1(
-                                                    TokenText().left(40)))));
+                                              : QStringLiteral("'%1'").arg(
+                                                    QString::fromLatin1(TokenText().left(40)))));
 }
 
 void TTextParser::CheckToken(TToken token, const char* what) const
@@ -67,8 +67,8 @@ void TTextParser::CheckToken(TToken token, const char* what) const
         Error(QStringLiteral("%1 expected but %2 found")
                   .arg(QLatin1String(what))
                   .arg(m_token == TToken::End ? QStringLiteral("end of text")
-                                              : QStringLiteral("'%1'").arg(QString::fromLatin1(
-                                                    TokenText().left(40)))));
+                                              : QStringLiteral("'%1'").arg(
+                                                    QString::fromLatin1(TokenText().left(40)))));
 }
 
 void TTextParser::CheckSymbol(const char* symbol) const
@@ -97,8 +97,7 @@ TTextParser::TToken TTextParser::NextToken()
         return m_token = TToken::End;
     const char c = m_text[m_pos];
     // Some writers store a reference to an unnamed root's component as ".Name".
-    const bool dottedStart =
-        c == '.' && m_pos + 1 < m_text.size() && isLetter(m_text[m_pos + 1]);
+    const bool dottedStart = c == '.' && m_pos + 1 < m_text.size() && isLetter(m_text[m_pos + 1]);
     if (isLetter(c) || dottedStart) {
         qsizetype end = m_pos + 1;
         while (end < m_text.size() &&

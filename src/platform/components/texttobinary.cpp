@@ -35,21 +35,22 @@ private:
     QByteArray Latin1Name(const QString& name, const char* what)
     {
         if (name.size() > 255)
-            m_parser.Error(QStringLiteral("%1 longer than 255 characters").arg(QLatin1String(what)));
+            m_parser.Error(
+                QStringLiteral("%1 longer than 255 characters").arg(QLatin1String(what)));
         return name.toLatin1();
     }
 
     void ConvertObject(int depth)
     {
         if (depth > MaxStreamNesting)
-            m_parser.Error(QStringLiteral("Objects nested more than %1 levels deep")
-                               .arg(MaxStreamNesting));
+            m_parser.Error(
+                QStringLiteral("Objects nested more than %1 levels deep").arg(MaxStreamNesting));
         if (!IsObjectStart(m_parser))
             m_parser.Error(QStringLiteral("'object' expected but %1 found")
                                .arg(m_parser.Token() == TToken::End
                                         ? QStringLiteral("end of text")
-                                        : QStringLiteral("'%1'").arg(QString::fromLatin1(
-                                              m_parser.TokenText().left(40)))));
+                                        : QStringLiteral("'%1'").arg(
+                                              QString::fromLatin1(m_parser.TokenText().left(40)))));
         TFilerFlags flags;
         if (m_parser.IsSymbol("inherited"))
             flags |= ffInherited;
@@ -102,8 +103,8 @@ private:
     void ConvertValue(int depth)
     {
         if (depth > MaxStreamNesting)
-            m_parser.Error(QStringLiteral("Values nested more than %1 levels deep")
-                               .arg(MaxStreamNesting));
+            m_parser.Error(
+                QStringLiteral("Values nested more than %1 levels deep").arg(MaxStreamNesting));
         switch (m_parser.Token()) {
         case TToken::Symbol:
             m_out.WriteIdent(QString::fromLatin1(Latin1Name(m_parser.TokenString(), "Identifier")));

@@ -1,4 +1,350 @@
 #include "writer.h"
 
+#include "classes.h"
+#include "collection.h"
+#include "exceptions.h"
+#include "identconsts.h"
+#include "persistent.h"
+#include "propertykind.h"
+
+#include <QDateTime>
+#include <QMetaEnum>
+
 TWriter::TWriter(QByteArray& output) : m_out(output) {}
+
 TWriter::~TWriter() = default;
+
+void TWriter::WriteSignature()
+{
+    m_out.WriteSignature();
+}
+
+void TWriter::WriteListBegin()
+{
+    m_out.WriteValue(TValueType::vaList);
+}
+
+void TWriter::WriteListEnd()
+{
+    m_out.WriteValue(TValueType::vaNull);
+}
+
+void TWriter::WriteInteger(qint64 value)
+{
+    m_out.WriteInteger(value);
+}
+
+void TWriter::WriteBoolean(bool value)
+{
+    m_out.WriteBoolean(value);
+}
+
+void TWriter::WriteFloat(long double value)
+{
+    m_out.WriteExtended(value);
+}
+
+void TWriter::WriteSingle(float value)
+{
+    m_out.WriteSingle(value);
+}
+
+void TWriter::WriteCurrency(qint64 scaled)
+{
+    m_out.WriteCurrency(scaled);
+}
+
+void TWriter::WriteDate(double days)
+{
+    m_out.WriteDate(days);
+}
+
+void TWriter::WriteString(const QString& value)
+{
+    m_out.WriteString(value);
+}
+
+void TWriter::WriteIdent(const QString& ident)
+{
+    m_out.WriteIdent(ident);
+}
+
+void TWriter::WriteBinary(const QByteArray& data)
+{
+    m_out.WriteBinary(data);
+}
+
+void TWriter::WriteSet(const QStringList& elements)
+{
+    m_out.WriteSet(elements);
+}
+
+void TWriter::WriteNil()
+{
+    m_out.WriteValue(TValueType::vaNil);
+}
+
+void TWriter::WritePropName(const QString& name)
+{
+    m_out.WriteShortString((m_path + name).toLatin1(), "Property name");
+}
+
+void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
+                             bool hasData)
+{
+    if (!hasData || !writeData)
+        return;
+    WritePropName(name);
+    writeData(*this);
+}
+
+void TWriter::DefineBinaryProperty(const QString& name, const TBinaryReadProc&,
+                                   const TBinaryWriteProc& writeData, bool hasData)
+{
+    if (!hasData || !writeData)
+        return;
+    WritePropName(name);
+    WriteBinary(writeData());
+}
+
+void TWriter::WriteRootComponent(TComponent* root)
+{
+    m_root = root;
+    WriteSignature();
+    WriteComponent(root);
+}
+
+void TWriter::WriteComponent(TComponent* component)
+{
+    if (!m_root)
+        m_root = component;
+    WriteComponentAt(component, 0);
+}
+
+void TWriter::WriteComponentAt(TComponent* component, int depth)
+{
+    if (depth > MaxStreamNesting)
+        throw EWriteError(
+            QStringLiteral("Components nested more than %1 levels deep").arg(MaxStreamNesting));
+    const bool wasWriting = component->ComponentState().testFlag(csWriting);
+    component->SetComponentState(csWriting, true);
+    try {
+        m_out.WriteHeader({}, -1, component->ClassName(), component->Name());
+        WriteProperties(component->object(), DefaultInstance(component->object()), QString(),
+                        depth);
+        WriteListEnd();
+        component->GetChildren(
+            [this, depth](TComponent* child) { WriteComponentAt(child, depth + 1); }, m_root);
+        WriteListEnd();
+    } catch (...) {
+        component->SetComponentState(csWriting, wasWriting);
+        throw;
+    }
+    component->SetComponentState(csWriting, wasWriting);
+}
+
+const QObject* TWriter::DefaultInstance(const QObject* instance)
+{
+    const QMetaObject* meta = instance->metaObject();
+    auto it = m_defaults.constFind(meta);
+    if (it != m_defaults.constEnd())
+        return it->get();
+    std::shared_ptr<QObject> instanceDefaults;
+    if (const TComponentClass* cls = FindComponentClass(QString::fromLatin1(meta->className()));
+        cls && cls->metaObject == meta) {
+        if (TComponent* created = cls->create(nullptr))
+            instanceDefaults.reset(created->object());
+    }
+    m_defaults.insert(meta, instanceDefaults);
+    return instanceDefaults.get();
+}
+
+namespace {
+QStringList SetElements(const QMetaEnum& enumerator, qint64 value)
+{
+    QStringList elements;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(value & (qint64(1) << bit)))
+            continue;
+        for (int k = 0; k < enumerator.keyCount(); ++k)
+            if (enumerator.value(k) == (1 << bit)) {
+                elements.append(QString::fromLatin1(enumerator.key(k)));
+                break;
+            }
+    }
+    return elements;
+}
+} // namespace
+
+void TWriter::WriteProperties(const QObject* instance, const QObject* defaults, const QString& path,
+                              int depth)
+{
+    if (depth > MaxStreamNesting)
+        throw EWriteError(
+            QStringLiteral("Properties nested more than %1 levels deep").arg(MaxStreamNesting));
+    const QStringList always = AlwaysStoredProperties(instance->metaObject());
+    // Names stored together: all of them as soon as one differs from the default.
+    const QStringList together = ClassInfoNames(instance->metaObject(), "StoredTogether");
+    bool writeTogether = false;
+    if (defaults)
+        for (const QString& name : together) {
+            const QByteArray latin1 = name.toLatin1();
+            if (instance->property(latin1.constData()) != defaults->property(latin1.constData()))
+                writeTogether = true;
+        }
+    const TComponent* component = AsComponent(instance);
+    const auto* persistent = qobject_cast<const TPersistent*>(instance);
+    for (const QMetaProperty& property : PublishedProperties(instance->metaObject())) {
+        if (!property.isStored() || !property.isReadable())
+            continue;
+        const QString name = QString::fromLatin1(property.name());
+        if ((component && !component->IsPropertyStored(name)) ||
+            (persistent && !persistent->IsPropertyStored(name)))
+            continue;
+        const TPropertyKind kind = PropertyKind(property);
+        const QVariant value = property.read(instance);
+        const QVariant defaultValue = defaults ? property.read(defaults) : QVariant();
+        m_path = path;
+        switch (kind) {
+        case TPropertyKind::Unsupported:
+            continue;
+        case TPropertyKind::Persistent:
+            if (auto* nested = qvariant_cast<QObject*>(value))
+                WriteProperties(nested, qvariant_cast<QObject*>(defaultValue),
+                                path + name + QLatin1Char('.'), depth + 1);
+            continue;
+        case TPropertyKind::Collection: {
+            auto* collection = qobject_cast<const TCollection*>(qvariant_cast<QObject*>(value));
+            auto* defaultCollection =
+                qobject_cast<const TCollection*>(qvariant_cast<QObject*>(defaultValue));
+            if (!collection || (collection->Count() == 0 &&
+                                (!defaultCollection || defaultCollection->Count() == 0)))
+                continue;
+            WritePropName(name);
+            WriteCollection(collection, depth + 1);
+            continue;
+        }
+        case TPropertyKind::Reference: {
+            const QObject* target = qvariant_cast<QObject*>(value);
+            if (target)
+                WriteReference(name, target);
+            continue;
+        }
+        default:
+            break;
+        }
+        if (defaults && !always.contains(name) && value == defaultValue &&
+            !(writeTogether && together.contains(name)))
+            continue;
+        switch (kind) {
+        case TPropertyKind::Integer:
+        case TPropertyKind::Int64:
+            WritePropName(name);
+            WriteInteger(value.toLongLong());
+            break;
+        case TPropertyKind::IntConst: {
+            const auto number = VariantToInteger(value);
+            if (!number)
+                throw EWriteError(QStringLiteral("Cannot write property %1").arg(name));
+            WritePropName(name);
+            if (const auto ident = PropertyIdentTable(property)->identOf(qint32(*number)))
+                WriteIdent(*ident);
+            else
+                WriteInteger(*number);
+            break;
+        }
+        case TPropertyKind::Enum: {
+            const auto number = VariantToInteger(value).value_or(0);
+            WritePropName(name);
+            if (const char* key = property.enumerator().valueToKey(int(number)))
+                WriteIdent(QString::fromLatin1(key));
+            else
+                WriteInteger(number);
+            break;
+        }
+        case TPropertyKind::Set:
+            WritePropName(name);
+            WriteSet(SetElements(property.enumerator(), VariantToInteger(value).value_or(0)));
+            break;
+        case TPropertyKind::Boolean:
+            WritePropName(name);
+            WriteBoolean(value.toBool());
+            break;
+        case TPropertyKind::Extended:
+            WritePropName(name);
+            WriteFloat(value.toDouble());
+            break;
+        case TPropertyKind::Single:
+            WritePropName(name);
+            WriteSingle(value.toFloat());
+            break;
+        case TPropertyKind::Date:
+            WritePropName(name);
+            WriteDate(DateTimeToDays(value.toDateTime()));
+            break;
+        case TPropertyKind::String:
+            WritePropName(name);
+            WriteString(value.toString());
+            break;
+        case TPropertyKind::StringList:
+            WritePropName(name + QStringLiteral(".Strings"));
+            WriteListBegin();
+            for (const QString& line : value.toStringList())
+                WriteString(line);
+            WriteListEnd();
+            break;
+        case TPropertyKind::Binary:
+            WritePropName(name);
+            WriteBinary(value.toByteArray());
+            break;
+        default:
+            break;
+        }
+    }
+    m_path = path;
+    const QObject* savedAncestor = m_ancestor;
+    m_ancestor = defaults;
+    auto* mutableInstance = const_cast<QObject*>(instance);
+    if (TComponent* component = AsComponent(mutableInstance))
+        component->DefineProperties(*this);
+    else if (auto* persistent = qobject_cast<TPersistent*>(mutableInstance))
+        persistent->DefineProperties(*this);
+    m_ancestor = savedAncestor;
+    m_path = path;
+}
+
+void TWriter::WriteCollection(const QObject* collectionObject, int depth)
+{
+    const auto* collection = qobject_cast<const TCollection*>(collectionObject);
+    const QString savedPath = m_path;
+    m_out.WriteValue(TValueType::vaCollection);
+    std::unique_ptr<TCollectionItem> defaults = collection->CreateFreeItem();
+    for (int i = 0; i < collection->Count(); ++i) {
+        WriteListBegin();
+        WriteProperties(collection->Items(i), defaults.get(), QString(), depth + 1);
+        WriteListEnd();
+    }
+    WriteListEnd();
+    m_path = savedPath;
+}
+
+bool TWriter::WriteReference(const QString& name, const QObject* targetObject)
+{
+    const TComponent* target = AsComponent(targetObject);
+    if (!target)
+        return false;
+    QString reference;
+    if (target == m_root)
+        reference = QStringLiteral("Owner");
+    else if (target->Name().isEmpty())
+        return false;
+    else if (target->Owner() == m_root)
+        reference = target->Name();
+    else if (target->Owner() && !target->Owner()->Name().isEmpty())
+        reference = target->Owner()->Name() + QLatin1Char('.') + target->Name();
+    else
+        return false;
+    WritePropName(name);
+    WriteIdent(reference);
+    return true;
+}

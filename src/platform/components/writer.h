@@ -11,8 +11,14 @@
 #include <memory>
 
 // Writes components as a binary component stream (see ObjectBinaryToText for the text form).
-// A published property is written when it differs from its value on a freshly constructed
-// instance of the same class, or when the class lists it in Q_CLASSINFO("AlwaysStored", ...).
+// Published properties (Q_PROPERTYs after the Qt base class's, in declaration order) are
+// written when stored (STORED and IsPropertyStored) and different from their value on a
+// freshly constructed instance of the same class, made through the class registration.
+// Q_CLASSINFO("AlwaysStored", "A B") writes A and B whatever their value;
+// Q_CLASSINFO("StoredTogether", "A B") writes both as soon as one of them differs.
+// Value kinds: see TPropertyKind (propertykind.h); a read-only TPersistent* property is
+// written as dotted names, a TCollection* as a collection, a component pointer as a name
+// ("Name", "Owner" for the root, "Module.Name" for another root's component).
 class TWriter : public TFiler
 {
 public:
