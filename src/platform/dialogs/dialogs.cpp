@@ -120,7 +120,7 @@ bool PrinterDialog(QPrinter& printer, TPrinterDialogKind kind)
     return DialogHandler().Printer(printer, kind);
 }
 
-TModalResult ShowModalForm(QWidget* form, const std::function<TModalResult()>& run)
+TModalResult ShowModalForm(QWidget* form)
 {
-    return form ? DialogHandler().ShowModal(form, run) : mrCancel;
+    return form ? DialogHandler().ShowModal(form) : mrCancel;
 }

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -92,10 +91,10 @@ public:
     virtual std::optional<QFont> Font(const QFont& initial) = 0;
     // True when the user confirmed; the printer then holds the choices.
     virtual bool Printer(QPrinter& printer, TPrinterDialogKind kind) = 0;
-    // Runs `form` modally and gives its result. `run`, when given, runs it the form's own way
-    // (TForm::RunModalLoop). Otherwise the result is the form's "ModalResult" property when it
-    // has one (mrCancel when that is mrNone), else the QDialog result.
-    virtual TModalResult ShowModal(QWidget* form, const std::function<TModalResult()>& run) = 0;
+    // Runs `form` modally and gives its result: a TForm's own modal loop, a QDialog's result, or
+    // for another widget its "ModalResult" property once it is hidden (mrCancel for mrNone).
+    // TForm::ShowModal comes here too while a scripted handler is installed.
+    virtual TModalResult ShowModal(QWidget* form) = 0;
 };
 
 // The installed handler, or the default one that shows Qt's dialogs.
@@ -131,4 +130,4 @@ TFileAnswer FileDialog(const TFileRequest& request);
 std::optional<QColor> ColorDialog(const QColor& initial);
 std::optional<QFont> FontDialog(const QFont& initial);
 bool PrinterDialog(QPrinter& printer, TPrinterDialogKind kind);
-TModalResult ShowModalForm(QWidget* form, const std::function<TModalResult()>& run = {});
+TModalResult ShowModalForm(QWidget* form);

@@ -1,5 +1,7 @@
 #include "qtdialoghandler.h"
 
+#include "platform/components/form.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
@@ -205,10 +207,10 @@ bool TQtDialogHandler::Printer(QPrinter& printer, TPrinterDialogKind kind)
     return dialog.exec() == QDialog::Accepted;
 }
 
-TModalResult TQtDialogHandler::ShowModal(QWidget* form, const std::function<TModalResult()>& run)
+TModalResult TQtDialogHandler::ShowModal(QWidget* form)
 {
-    if (run)
-        return run();
+    if (auto* own = qobject_cast<TForm*>(form))
+        return own->RunModalLoop();
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         const int result = dialog->exec();
         const QVariant modalResult = dialog->property("ModalResult");

@@ -12,7 +12,7 @@ public:
     std::optional<QColor> Color(const QColor& initial) override;
     std::optional<QFont> Font(const QFont& initial) override;
     bool Printer(QPrinter& printer, TPrinterDialogKind kind) override;
-    TModalResult ShowModal(QWidget* form, const std::function<TModalResult()>& run) override;
+    TModalResult ShowModal(QWidget* form) override;
 
     // A class-library filter ("Label|*.KTX;*.KRP|...") as Qt name filters
     // ("Label (*.KTX *.ktx *.KRP *.krp)"); "*.*" means every file.

@@ -25,10 +25,15 @@ QString KindName(TScriptedDialogHandler::TKind kind)
 
 } // namespace
 
-TScriptedDialogHandler::TScriptedDialogHandler() : m_previous(SetDialogHandler(this)) {}
+TScriptedDialogHandler::TScriptedDialogHandler()
+    : m_previous(SetDialogHandler(this)),
+      m_previousFormHook(SetShowModalHook([this](TForm& form) { return ShowModal(&form); }))
+{
+}
 
 TScriptedDialogHandler::~TScriptedDialogHandler()
 {
+    SetShowModalHook(std::move(m_previousFormHook));
     SetDialogHandler(m_previous);
 }
 
@@ -213,8 +218,7 @@ bool TScriptedDialogHandler::Printer(QPrinter& /*printer*/, TPrinterDialogKind k
     return answer && answer->accepted;
 }
 
-TModalResult TScriptedDialogHandler::ShowModal(QWidget* form,
-                                               const std::function<TModalResult()>& /*run*/)
+TModalResult TScriptedDialogHandler::ShowModal(QWidget* form)
 {
     TRequest asked;
     asked.kind = TKind::Modal;

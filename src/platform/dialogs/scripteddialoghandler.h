@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "platform/components/form.h"
 
 #include <QList>
 #include <functional>
@@ -9,7 +10,7 @@
 // without showing anything. It installs itself while it lives. Whatever does not fit the
 // script (a dialog nobody expected, a dialog of another kind than the next answer, a result the
 // message box does not offer, a text that does not match) is noted in Problems() and answered
-// as cancelled.
+// as cancelled. TForm::ShowModal is answered from the script as well.
 class TScriptedDialogHandler : public TDialogHandler
 {
 public:
@@ -63,7 +64,7 @@ public:
     std::optional<QColor> Color(const QColor& initial) override;
     std::optional<QFont> Font(const QFont& initial) override;
     bool Printer(QPrinter& printer, TPrinterDialogKind kind) override;
-    TModalResult ShowModal(QWidget* form, const std::function<TModalResult()>& run) override;
+    TModalResult ShowModal(QWidget* form) override;
 
 private:
     struct TAnswer
@@ -87,4 +88,5 @@ private:
     QList<TRequest> m_requests;
     QStringList m_problems;
     TDialogHandler* m_previous = nullptr;
+    TShowModalHook m_previousFormHook;
 };

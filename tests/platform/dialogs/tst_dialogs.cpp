@@ -1,3 +1,4 @@
+#include "platform/components/form.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/qtdialoghandler.h"
 #include "platform/dialogs/scripteddialoghandler.h"
@@ -81,6 +82,8 @@ private slots:
     void qtMessageBox();
     void qtFileDialog();
     void qtColorDialog();
+    void scriptAnswersTheFormsShowModal();
+    void qtShowModalOfForm();
     void qtShowModalOfOwnForm();
     void qtShowModalOfDialog();
     void qtShowModalOfFormDestroyedWhileOpen();
@@ -167,8 +170,7 @@ void TestDialogs::scriptAnswersInOrder()
     QCOMPARE(FontDialog(QFont()).value().pointSize(), 14);
     QPrinter printer;
     QVERIFY(PrinterDialog(printer, TPrinterDialogKind::Setup));
-    // The form's own modal loop is never entered under a script.
-    QCOMPARE(ShowModalForm(&form, [] { return mrAbort; }), mrOk);
+    QCOMPARE(ShowModalForm(&form), mrOk);
     QCOMPARE(edit->text(), QStringLiteral("typed"));
     QVERIFY(!form.isVisible());
     ShowMessage(QStringLiteral("done"));
@@ -379,6 +381,33 @@ void TestDialogs::qtColorDialog()
     QCOMPARE(ColorDialog(Qt::white), std::nullopt);
 }
 
+void TestDialogs::scriptAnswersTheFormsShowModal()
+{
+    TForm form(nullptr);
+    form.setObjectName(QStringLiteral("frmProperties"));
+    {
+        TScriptedDialogHandler dialogs;
+        dialogs.AnswerModal(mrYes, {}, QStringLiteral("frmProperties"));
+        QCOMPARE(form.ShowModal(), mrYes);
+        QVERIFY(!form.isVisible());
+        QVERIFY2(dialogs.Problems().isEmpty(), qPrintable(dialogs.Problems().join(u'\n')));
+    }
+    // Without the script the form runs its own loop again.
+    WhenModal([&](QWidget* modal) {
+        QCOMPARE(modal, static_cast<QWidget*>(&form));
+        form.SetModalResult(mrNo);
+    });
+    QCOMPARE(form.ShowModal(), mrNo);
+}
+
+void TestDialogs::qtShowModalOfForm()
+{
+    TForm form(nullptr);
+    WhenModal([&](QWidget*) { form.SetModalResult(mrAll); });
+    QCOMPARE(ShowModalForm(&form), mrAll);
+    QVERIFY(!form.isVisible());
+}
+
 void TestDialogs::qtShowModalOfOwnForm()
 {
     TResultForm form;
@@ -391,9 +420,6 @@ void TestDialogs::qtShowModalOfOwnForm()
     QVERIFY(wasModal);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.windowModality(), Qt::NonModal);
-
-    // A form that runs its own modal loop is left to it.
-    QCOMPARE(ShowModalForm(&form, [] { return mrRetry; }), mrRetry);
 
     // Closed without a result: Cancel, as a closed form gives.
     TResultForm closed;
