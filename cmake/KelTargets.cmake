@@ -15,6 +15,14 @@ function(kel_library name)
     endif()
 endfunction()
 
+# The shared form fixtures sit beside the checkout; a clone elsewhere finds them at the workplace path.
+set(KEL_FIXTURES_DIR "")
+foreach(candidate ${CMAKE_SOURCE_DIR}/../shared/fixtures /work/shared/fixtures)
+    if(NOT KEL_FIXTURES_DIR AND IS_DIRECTORY ${candidate})
+        get_filename_component(KEL_FIXTURES_DIR ${candidate} ABSOLUTE)
+    endif()
+endforeach()
+
 # A QtTest executable run by CTest offscreen, with its own temporary config, data and runtime folders.
 function(kel_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
@@ -22,7 +30,7 @@ function(kel_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINK})
     target_compile_definitions(${name} PRIVATE
         KEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        KEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
+        KEL_FIXTURES_DIR="${KEL_FIXTURES_DIR}"
         KEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         KEL_BUILD_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
