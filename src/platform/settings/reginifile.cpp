@@ -125,6 +125,13 @@ QSettings::Format MemoryOnlyFormat()
     return format;
 }
 
+// Settings in memory only, apart from those of the file itself (QSettings shares one cache
+// per file name).
+std::unique_ptr<QSettings> MemoryOnlySettings(const QString& fileName)
+{
+    return std::make_unique<QSettings>(fileName + QStringLiteral(".unsaved"), MemoryOnlyFormat());
+}
+
 class TGroupScope
 {
 public:
@@ -232,7 +239,7 @@ void TRegIniFile::Open()
     }
     if (m_damaged && QFileInfo::exists(m_fileName)) {
         // The oversized file could not be moved: leave it as it is.
-        m_settings = std::make_unique<QSettings>(m_fileName, MemoryOnlyFormat());
+        m_settings = MemoryOnlySettings(m_fileName);
         m_memoryOnly = true;
         return;
     }
@@ -243,19 +250,27 @@ void TRegIniFile::Open()
         const bool kept = copy.open(QIODevice::WriteOnly) &&
                           copy.write(original) == original.size() && copy.commit();
         m_damaged = true;
-        // Values nothing can read would be written back as they are and found damaged again.
+        if (kept) {
+            // Values nothing can read would be written back as they are and found damaged again.
+            for (const QString& key : m_settings->allKeys())
+                if (!ValueText(m_settings->value(key)))
+                    m_settings->remove(key);
+            m_error = QStringLiteral("The settings file %1 is damaged. The settings that could be "
+                                     "read are used, the others are back to their defaults; the "
+                                     "file as it was is kept in %2.")
+                          .arg(m_fileName, DamagedCopyName());
+            return;
+        }
+        // Without a copy the file must not be written over: keep what was read in memory.
+        auto memory = MemoryOnlySettings(m_fileName);
         for (const QString& key : m_settings->allKeys())
-            if (!ValueText(m_settings->value(key)))
-                m_settings->remove(key);
-        m_error =
-            kept ? QStringLiteral("The settings file %1 is damaged. The settings that could be "
-                                  "read are used, the others are back to their defaults; the "
-                                  "file as it was is kept in %2.")
-                       .arg(m_fileName, DamagedCopyName())
-                 : QStringLiteral("The settings file %1 is damaged and no copy of it could be "
-                                  "written to %2. The settings that could be read are used, "
-                                  "the others are back to their defaults.")
-                       .arg(m_fileName, DamagedCopyName());
+            memory->setValue(key, m_settings->value(key));
+        m_settings = std::move(memory);
+        m_memoryOnly = true;
+        m_error = QStringLiteral("The settings file %1 is damaged and no copy of it could be "
+                                 "written to %2. The settings that could be read are used; "
+                                 "changes are not saved until the file is repaired or removed.")
+                      .arg(m_fileName, DamagedCopyName());
     }
 }
 

@@ -72,5 +72,5 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QString m_error;
     bool m_damaged = false;
-    bool m_memoryOnly = false; // the file could be neither read nor set aside
+    bool m_memoryOnly = false; // a damaged file that could not be kept: nothing is written
 };

@@ -1,5 +1,6 @@
 #include "platform/settings/reginifile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -44,6 +45,7 @@ private slots:
     void handEditedListValue();
     void damagedFiles_data();
     void damagedFiles();
+    void damagedFileWithoutRoomForACopyStaysAsItIs();
     void oversizedFileIsSetAside();
     void unwritableLocationIsReported();
 
@@ -332,6 +334,25 @@ void TestRegIniFile::damagedFiles()
     TRegIniFile again(path());
     QVERIFY(!again.Damaged());
     QCOMPARE(again.ReadInteger(QStringLiteral("Config"), QStringLiteral("GridY"), 10), 12);
+}
+
+void TestRegIniFile::damagedFileWithoutRoomForACopyStaysAsItIs()
+{
+    const QByteArray content("[Config]\nGridX=20\ngarbage\n");
+    WriteAll(path(), content);
+    QVERIFY(QDir().mkdir(path() + QStringLiteral(".damaged"))); // the copy cannot be written
+    {
+        TRegIniFile ini(path());
+        QVERIFY(ini.Damaged());
+        QVERIFY(ini.ErrorString().contains(QStringLiteral("not saved")));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Config"), QStringLiteral("GridX"), 10), 20);
+        ini.WriteInteger(QStringLiteral("Config"), QStringLiteral("GridY"), 12);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Config"), QStringLiteral("GridY"), 10), 12);
+        QVERIFY(!ini.UpdateFile());
+    }
+    QCOMPARE(ReadAll(path()), content);
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files) ==
+            QStringList{QStringLiteral("settings.ini")});
 }
 
 void TestRegIniFile::oversizedFileIsSetAside()
