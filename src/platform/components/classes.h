@@ -12,7 +12,10 @@ struct TComponentClass
     const QMetaObject* metaObject = nullptr;
     std::function<TComponent*(TComponent* owner)> create;
     QString className() const { return QString::fromLatin1(metaObject->className()); }
-    bool inheritsFrom(const QMetaObject* base) const { return metaObject && metaObject->inherits(base); }
+    bool inheritsFrom(const QMetaObject* base) const
+    {
+        return metaObject && metaObject->inherits(base);
+    }
 };
 
 void RegisterComponentClass(const TComponentClass& componentClass);
@@ -21,16 +24,13 @@ const TComponentClass* FindComponentClass(const QString& className);
 QList<const TComponentClass*> RegisteredComponentClasses();
 
 // Registers T, constructed as T(owner).
-template <class T>
-void RegisterClass()
+template <class T> void RegisterClass()
 {
-    RegisterComponentClass({&T::staticMetaObject, [](TComponent* owner) -> TComponent* {
-                                return new T(owner);
-                            }});
+    RegisterComponentClass(
+        {&T::staticMetaObject, [](TComponent* owner) -> TComponent* { return new T(owner); }});
 }
 
-template <class... T>
-void RegisterClasses()
+template <class... T> void RegisterClasses()
 {
     (RegisterClass<T>(), ...);
 }
