@@ -1,0 +1,17 @@
+#include "rowbuffer.h"
+
+#include <QSqlQuery>
+
+void TRowBuffer::Reset(int columnCount)
+{
+    m_columns = columnCount;
+    m_values.clear();
+}
+
+void TRowBuffer::FetchAll(QSqlQuery& query, int maxRows)
+{
+    const int columns = m_columns;
+    for (int row = 0; row != maxRows && query.next(); ++row)
+        for (int c = 0; c < columns; ++c)
+            m_values.append(query.value(c));
+}
