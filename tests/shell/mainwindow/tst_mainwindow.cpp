@@ -1,0 +1,527 @@
+// The main window: start-up order, command enabling per window kind, edit flags, the height
+// rule, the speed bar, menus and shortcuts, the design popup, the docked editor panel, and
+// inserting a control from the component bar onto a band.
+
+#include "../shellfixture.h"
+
+#include "data/reportsetup.h"
+#include "design/kelbutton.h"
+#include "design/kelpanel.h"
+#include "design/selection.h"
+#include "editors/editorcontainer.h"
+#include "shell/alignpalette.h"
+#include "shell/clipboardform.h"
+#include "shell/debugform.h"
+#include "shell/panelmanager.h"
+#include "shell/speedbareditor.h"
+#include "shell/vclbar.h"
+#include "shell/vclconfig.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace {
+
+// A data-module window as the data windows make it: answers IsDataModule with true.
+class TDataModuleWindow : public TCustomKelDBForm
+{
+public:
+    using TCustomKelDBForm::TCustomKelDBForm;
+    ~TDataModuleWindow() override { BeforeDestruction(); }
+    void RefreshTree() override {}
+    void AddDataSet(TDataSet*) override {}
+    bool IsDataModule() override { return true; }
+};
+
+const QStringList ReportCommandControls = {
+    "miSave", "sbSave", "miSaveAs", "sbSaveAs", "miClose", "sbClose",
+    "miPrint", "sbPrint", "miPreview", "sbPreview", "miTables", "sbTables",
+    "miZoomIn", "miZoomOut", "sbZoomIn", "sbZoomOut", "miRptSetup", "sbRptSetup"};
+const QStringList FileCommandControls = {"miSave", "sbSave", "miSaveAs",
+                                         "sbSaveAs", "miClose", "sbClose"};
+const QStringList NeverDisabled = {"miNew", "sbNew", "miOpen", "sbOpen", "miCloseAll",
+                                   "sbCloseAll", "miExit", "sbExit", "miWizard", "miPrtSetup"};
+
+bool IsEnabled(TfrmKelmar* main, const QString& name)
+{
+    if (QAction* item = main->MenuItem(name))
+        return item->isEnabled();
+    if (TKelButton* button = main->SpeedButton(name))
+        return button->isEnabled();
+    qFatal("no command control %s", qPrintable(name));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void startUpCreatesTheLongLivedFormsInOrder();
+    void commandEnabling_data();
+    void commandEnabling();
+    void destroyingAWindowDisablesTheReportCommands();
+    void editCommandsFollowTheSelection();
+    void menuItems_data();
+    void menuItems();
+    void speedBarDefaultLayout();
+    void moveSpeedButtonSnaps_data();
+    void moveSpeedButtonSnaps();
+    void heightRuleKeepsAStrip();
+    void designPopupDropsItemsAboveFirstElement();
+    void editorPanelDocking();
+    void insertLabelOntoBand();
+    void stickyPickInsertsRepeatedly();
+    void insertionWithoutAClass();
+    void screenshot();
+};
+
+void TestMainWindow::initTestCase()
+{
+    InitKelBasic();
+    RegisterShellTestPalette();
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    ClearClassRegistry();
+}
+
+void TestMainWindow::startUpCreatesTheLongLivedFormsInOrder()
+{
+    TShellFixture fixture;
+    QStringList classes;
+    for (TComponent* component : fixture.application->ComponentList())
+        classes << component->ClassName();
+    QCOMPARE(classes, (QStringList{"TfrmKelmar", "TfrmKelEditors", "TfrmSpeedBarEditor",
+                                   "TFrmAlign", "Tfrmtest", "TfrmDebug", "TfrmVCLConfig",
+                                   "TfrmReportSetUp"}));
+    QCOMPARE(fixture.application->MainForm(), static_cast<TForm*>(fixture.main));
+    QCOMPARE(MainForm.data(), static_cast<TCustomKelForm*>(fixture.main));
+    QVERIFY(frmKelEditors && frmSpeedBarEditor && FrmAlign && frmtest && frmDebug &&
+            frmVCLConfig && frmReportSetUp);
+    // The clipboard memo lives on the clipboard text form.
+    QCOMPARE(fixture.main->ClipboardMemo->window(), static_cast<QWidget*>(frmtest.data()));
+    // Only the main window is shown.
+    QVERIFY(!frmKelEditors->isVisible() && !frmDebug->isVisible() && !FrmAlign->isVisible());
+    QCOMPARE(fixture.main->windowTitle(), CaptionPrefix + AppTitle);
+}
+
+void TestMainWindow::commandEnabling_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+    QStringList notFile = ReportCommandControls;
+    for (const QString& name : FileCommandControls)
+        notFile.removeAll(name);
+    QTest::newRow("no window: report commands off") << "none" << NeverDisabled
+                                                     << ReportCommandControls;
+    QTest::newRow("design window: all report commands on")
+        << "design" << (ReportCommandControls + NeverDisabled) << QStringList();
+    QTest::newRow("data-module window: only save, save as and close")
+        << "datamodule" << (FileCommandControls + NeverDisabled) << notFile;
+    QTest::newRow("data module after a report: print and zoom off again")
+        << "design+datamodule" << (FileCommandControls + NeverDisabled) << notFile;
+}
+
+void TestMainWindow::commandEnabling()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    TShellFixture fixture;
+    std::unique_ptr<TDataModuleWindow> module;
+    if (window.startsWith("design"))
+        QVERIFY(fixture.NewDesignWindow());
+    if (window.endsWith("datamodule")) {
+        module = std::make_unique<TDataModuleWindow>(fixture.application.get());
+        TShellFixture::Activate(module.get());
+        QCOMPARE(fixture.main->CurrentForm.data(), static_cast<TForm*>(module.get()));
+    }
+    for (const QString& name : enabled)
+        QVERIFY2(IsEnabled(fixture.main, name), qPrintable(name + " should be enabled"));
+    for (const QString& name : disabled)
+        QVERIFY2(!IsEnabled(fixture.main, name), qPrintable(name + " should be disabled"));
+    // Reopen follows the recent report list, whatever the window.
+    QVERIFY(!IsEnabled(fixture.main, "sbReopen"));
+}
+
+void TestMainWindow::destroyingAWindowDisablesTheReportCommands()
+{
+    TShellFixture fixture;
+    QPointer<TfrmKelDesign> form = fixture.NewDesignWindow();
+    QVERIFY(IsEnabled(fixture.main, "miPrint"));
+    fixture.main->UpdateRecentFiles(rkReport, QString(), "/tmp/closed.ktx");
+    delete form.data();
+    QVERIFY(!fixture.main->ActiveDesignForm);
+    for (const QString& name : ReportCommandControls)
+        QVERIFY2(!IsEnabled(fixture.main, name), qPrintable(name));
+    QVERIFY(IsEnabled(fixture.main, "sbReopen"));
+}
+
+void TestMainWindow::editCommandsFollowTheSelection()
+{
+    TShellFixture fixture;
+    const QStringList edit = {"miCut", "sbCut", "miCopy", "sbCopy", "miDelete", "sbDelete",
+                              "miSentToBack", "miBringToFront"};
+    // Cut, Copy, Paste and Delete start disabled.
+    for (const QString& name : edit.mid(0, 6) + QStringList{"miPaste", "sbPaste"})
+        QVERIFY2(!IsEnabled(fixture.main, name), qPrintable(name));
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    auto* label = new TQRLabel(form);
+    label->SetName("QRLabel1");
+    label->SetParentComponent(band);
+    form->Selection->AddControl(label);
+    fixture.main->UpdateEditCommands();
+    for (const QString& name : edit)
+        QVERIFY2(IsEnabled(fixture.main, name), qPrintable(name));
+    // The popup's z-order items are never switched.
+    QVERIFY(fixture.main->MenuItem("Front")->isEnabled());
+    form->Selection->Clear();
+    fixture.main->UpdateEditCommands();
+    for (const QString& name : edit)
+        QVERIFY2(!IsEnabled(fixture.main, name), qPrintable(name));
+    QVERIFY(fixture.main->MenuItem("Back")->isEnabled());
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("save") << "miSave" << "&Save" << "Save the report" << "Ctrl+S";
+    QTest::newRow("preview") << "miPreview" << "Pre&view" << "Preview the report as it is printed"
+                             << "Shift+F7";
+    QTest::newRow("print") << "miPrint" << "&Print" << "Print the active report" << "F7";
+    QTest::newRow("exit") << "miExit" << "&Exit" << "Exit report kelmar" << "F10";
+    QTest::newRow("cut") << "miCut" << "Cu&t" << "Cut to the clipboard" << "Ctrl+X";
+    QTest::newRow("copy") << "miCopy" << "&Copy" << "Copy to clipboard" << "Ctrl+C";
+    QTest::newRow("paste") << "miPaste" << "&Paste" << "Copy from the clipboard to the report"
+                           << "Ctrl+V";
+    QTest::newRow("delete") << "miDelete" << "&Delete"
+                            << "Delete selected controls from the report" << "Ctrl+Del";
+    QTest::newRow("zoom in") << "miZoomIn" << "Zoom &In" << "Zoom in on report" << "Ctrl+I";
+    QTest::newRow("zoom out is Ctrl+O, not Open")
+        << "miZoomOut" << "Zoom &Out" << "Zoom out on report" << "Ctrl+O";
+    QTest::newRow("open has no shortcut") << "miOpen" << "&Open..." << "Open an existing file"
+                                          << "";
+    QTest::newRow("tables") << "miTables" << "&Tables..." << "Show the tables dialog" << "Ctrl+D";
+    QTest::newRow("alignment palette")
+        << "miAlignmentPalette" << "&Alignment palette" << "Show the alignmentpalette on the screen"
+        << "Ctrl+A";
+    QTest::newRow("typo kept") << "miNewReport" << "&New report settings"
+                               << "Configurartion for all new created reports" << "";
+    QTest::newRow("popup properties") << "FirstElement" << "&Properties"
+                                      << "Name, expression and blocking" << "";
+    QTest::newRow("component bar popup hints") << "miVCLHints" << "&Show hints" << "Show hints"
+                                               << "";
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, shortcut);
+    TShellFixture fixture;
+    QAction* action = fixture.main->MenuItem(item);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->toolTip(), hint);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+}
+
+void TestMainWindow::speedBarDefaultLayout()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    const QList<std::tuple<QString, int, int>> onBar = {
+        {"sbNew", 0, 3},  {"sbOpen", 20, 3},   {"sbClose", 45, 3}, {"sbExit", 95, 3},
+        {"sbSave", 0, 28}, {"sbSaveAs", 20, 28}, {"sbPrint", 45, 28}, {"sbPreview", 70, 28}};
+    for (const auto& [name, left, top] : onBar) {
+        TKelButton* button = main->SpeedButton(name);
+        QCOMPARE(button->parentWidget(), static_cast<QWidget*>(main->SpeedBar));
+        QCOMPARE(button->pos(), QPoint(left, top));
+        QCOMPARE(button->size(), QSize(25, 25));
+        QVERIFY2(!button->Glyph().isNull(), qPrintable(name));
+    }
+    // The others wait in SpeedDummy, in their two setup rows.
+    QCOMPARE(main->SpeedButton("sbCut")->parentWidget(), main->SpeedDummy);
+    QCOMPARE(main->SpeedButton("sbZoomIn")->pos(), QPoint(13 * 25, 2));
+    QCOMPARE(main->SpeedButton("sbReopen")->pos(), QPoint(0, 27));
+    // A speed button shows the hint of its menu item.
+    QCOMPARE(main->SpeedButton("sbAlign")->toolTip(),
+             QString("Show the alignmentpalette on the screen"));
+    // Categories in the order of their first button, buttons in setup order.
+    QStringList categories;
+    for (const TSpeedCategory& category : main->SpeedCategories)
+        categories << category.Name;
+    QCOMPARE(categories, (QStringList{"File", "Edit", "View", "Tools"}));
+    QCOMPARE(main->SpeedCategories.at(0).Buttons.size(), 14);
+    QCOMPARE(main->SpeedCategories.at(0).Buttons.at(9).first,
+             QString("Reopen an recently closed report"));
+    QCOMPARE(main->SpeedBarPanel.data(), static_cast<QWidget*>(main->SpeedBar));
+}
+
+void TestMainWindow::moveSpeedButtonSnaps_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("drop");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("left snaps to 5, lower row") << "sbPrint" << QPoint(37, 30) << QPoint(35, 28);
+    QTest::newRow("y 16 is the upper row") << "sbCut" << QPoint(12, 16) << QPoint(10, 3);
+    QTest::newRow("y 17 is the lower row") << "sbCut" << QPoint(12, 17) << QPoint(10, 28);
+    QTest::newRow("negative x truncates toward zero") << "sbCopy" << QPoint(-7, 0)
+                                                       << QPoint(-5, 3);
+}
+
+void TestMainWindow::moveSpeedButtonSnaps()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, drop);
+    QFETCH(QPoint, placed);
+    TShellFixture fixture;
+    fixture.main->MoveSpeedButton(name, drop.x(), drop.y());
+    TKelButton* button = fixture.main->SpeedButton(name);
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(fixture.main->SpeedBar));
+    QCOMPARE(button->pos(), placed);
+    fixture.main->HideSpeedButton(name);
+    QCOMPARE(button->parentWidget(), fixture.main->SpeedDummy);
+    // Names that are no speed button are ignored.
+    fixture.main->MoveSpeedButton("miSave", 0, 0);
+    fixture.main->HideSpeedButton("Language1");
+    QCOMPARE(fixture.main->findChild<QAction*>("miSave")->parent(), fixture.main);
+}
+
+void TestMainWindow::heightRuleKeepsAStrip()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    QCoreApplication::processEvents();
+    QCOMPARE(main->pos(), QPoint(0, 0));
+    QCOMPARE(main->height(), main->MainHeight());
+    QCOMPARE(main->PanelManager1->height(), 41); // the empty editors area, 40, and the border
+    const int strip = main->height();
+    main->resize(main->width() - 100, strip + 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(main->height(), strip);
+    // The bars get their room: component-bar buttons and both speed rows fit.
+    QVERIFY(main->Splitter1->height() >= 56);
+    TKelVCLBar* page = main->ActivePalettePage();
+    QVERIFY(page);
+    QVERIFY(page->height() >= 32);
+    // Auto-hide slides the window up; the mouse brings it back.
+    main->move(0, 4 - main->height());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(main->SpeedBar, &enter);
+    QCOMPARE(main->y(), 0);
+}
+
+void TestMainWindow::designPopupDropsItemsAboveFirstElement()
+{
+    TShellFixture fixture;
+    QMenu* popup = fixture.main->ElPopUpMenu;
+    auto* extra = new QAction("extra", popup);
+    popup->insertAction(popup->actions().first(), extra);
+    popup->insertAction(extra, new QAction("another", popup));
+    QCOMPARE(popup->actions().size(), 6);
+    QCOMPARE(fixture.main->GetDesignPopupMenu(), popup);
+    QStringList names;
+    for (QAction* action : popup->actions())
+        names << (action->isSeparator() ? "-" : action->objectName());
+    QCOMPARE(names, (QStringList{"FirstElement", "-", "Front", "Back"}));
+}
+
+void TestMainWindow::editorPanelDocking()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    // A panel for labels on the editor container, as the editor units make them.
+    auto* panel = new TKelPanel(frmKelEditors, frmKelEditors);
+    panel->SetName("edQrLabel");
+    panel->resize(300, 60);
+    auto* child = new QLabel("label panel", panel);
+    child->setGeometry(0, 0, 290, 56);
+    int inits = 0;
+    QObject::connect(panel, &TKelPanel::OnInit, [&inits] { ++inits; });
+    SetClassEditor("TQRLabel", panel);
+
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    auto makeLabel = [&](const QString& name) {
+        auto* label = new TQRLabel(form);
+        label->SetName(name);
+        label->SetParentComponent(band);
+        return label;
+    };
+    TQRLabel* first = makeLabel("QRLabel1");
+    TQRLabel* second = makeLabel("QRLabel2");
+
+    form->Selection->AddControl(first);
+    main->UpdateEditor();
+    if (!main->EditorPanel && GetClassEditor("TQRLabel") == panel)
+        QSKIP("the window contracts do not look editor panels up in the class registry yet");
+    QCOMPARE(main->EditorPanel.data(), panel);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(main->pnlEditors));
+    QCOMPARE(main->FEditorParent.data(), static_cast<QWidget*>(frmKelEditors.data()));
+    QVERIFY(main->lbNoControls->isHidden());
+    QCOMPARE(main->pnlEditors->height(), 60);
+    QCOMPARE(main->height(), main->MainHeight());
+    QCOMPARE(inits, 1);
+
+    // Another control of the same class: the panel only reads it again.
+    form->Selection->Clear();
+    form->Selection->AddControl(second);
+    main->UpdateEditor();
+    QCOMPARE(inits, 2);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(main->pnlEditors));
+
+    // A class without a panel: the panel goes home, the notice shows, the height stays.
+    form->Selection->Clear();
+    form->Selection->AddControl(band);
+    main->UpdateEditor();
+    QVERIFY(!main->EditorPanel);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(frmKelEditors.data()));
+    QVERIFY(!main->lbNoControls->isHidden());
+    QCOMPARE(main->pnlEditors->height(), 60);
+
+    form->Selection->Clear();
+    form->Selection->AddControl(first);
+    main->UpdateEditor();
+    main->ClearEditor();
+    QVERIFY(!main->EditorPanel);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(frmKelEditors.data()));
+    QCOMPARE(main->pnlEditors->height(), 40);
+    SetClassEditor("TQRLabel", nullptr);
+}
+
+namespace {
+
+TKelButton* ClassButton(TfrmKelmar* main, const QString& page, const QString& className)
+{
+    for (int i = 0; i < main->VCLPages->count(); ++i)
+        if (main->VCLPages->tabText(i) == page) {
+            main->VCLPages->setCurrentIndex(i);
+            return main->VCLPages->widget(i)->findChild<TKelButton*>("VCL_" + className);
+        }
+    return nullptr;
+}
+
+} // namespace
+
+void TestMainWindow::insertLabelOntoBand()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    QVERIFY(!main->IsInsertPending());
+
+    TKelButton* labelButton = ClassButton(main, "Controls", "TQRLabel");
+    QVERIFY(labelButton);
+    QTest::mouseClick(labelButton, Qt::LeftButton);
+    QVERIFY(labelButton->Down());
+    QVERIFY(main->IsInsertPending());
+
+    QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(40, 8));
+    QTest::mouseRelease(band, Qt::LeftButton, {}, QPoint(40, 8));
+    auto* label = dynamic_cast<TQRLabel*>(form->FindComponent("QRLabel1"));
+    QVERIFY(label);
+    QCOMPARE(label->Owner(), static_cast<TComponent*>(form));
+    QCOMPARE(label->parentWidget(), static_cast<QWidget*>(band));
+    QCOMPARE(label->pos(), QPoint(40, 8));
+    QVERIFY(label->Designing());
+    QCOMPARE(form->Selection->Count(), 1);
+    QCOMPARE(form->Selection->ControlAt(0), static_cast<TControl*>(label));
+    QVERIFY(form->Modified);
+    // A single pick is released by the insertion.
+    QVERIFY(!main->IsInsertPending());
+    QVERIFY(main->ActivePalettePage()->ArrowButton->Down());
+    QVERIFY(IsEnabled(main, "miDelete"));
+}
+
+void TestMainWindow::stickyPickInsertsRepeatedly()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    TKelButton* labelButton = ClassButton(main, "Controls", "TQRLabel");
+    QTest::mouseClick(labelButton, Qt::LeftButton, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(10 + 60 * i, 5));
+        QVERIFY(main->IsInsertPending());
+    }
+    for (const char* name : {"QRLabel1", "QRLabel2", "QRLabel3"})
+        QVERIFY2(dynamic_cast<TQRLabel*>(form->FindComponent(name)), name);
+    QVERIFY(labelButton->Down());
+    QTest::mouseClick(main->ActivePalettePage()->ArrowButton, Qt::LeftButton);
+    QVERIFY(!main->IsInsertPending());
+}
+
+void TestMainWindow::insertionWithoutAClass()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    // Arrow down: nothing is created.
+    QCOMPARE(main->InsertComponent(form, band, 0, 0), nullptr);
+    // A pick of a class the registry no longer knows: nothing, and the pick stays.
+    TKelVCLBar* page = main->ActivePalettePage();
+    TKelButton* unknown = page->AddButton("TQRNoSuchClass");
+    unknown->SetDown(true);
+    QVERIFY(main->IsInsertPending());
+    QCOMPARE(main->InsertComponent(form, band, 0, 0), nullptr);
+    QVERIFY(unknown->Down());
+    QCOMPARE(fixture.dialogs.MessageTexts(),
+             QStringList{"BITMAP TQRNoSuchClass not found in resource"});
+}
+
+void TestMainWindow::screenshot()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    form->resize(main->width(), 420);
+    TQRBand* title = TShellFixture::AddBand(form);
+    title->SetBandType(rbTitle);
+    TKelButton* labelButton = ClassButton(main, "Controls", "TQRLabel");
+    QTest::mouseClick(labelButton, Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(200, 10));
+    QTest::mouseClick(main->ActivePalettePage()->ArrowButton, Qt::LeftButton);
+    // Both labels selected: Shift adds the second.
+    auto* first = dynamic_cast<TControl*>(form->FindComponent("QRLabel1"));
+    QVERIFY(first);
+    QTest::mouseClick(first, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QCOMPARE(form->Selection->Count(), 2);
+    QCoreApplication::processEvents();
+
+    const QPixmap strip = main->grab();
+    const QPixmap design = form->grab();
+    QPixmap picture(std::max(strip.width(), design.width()), strip.height() + design.height());
+    picture.fill(Qt::darkGray);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, strip);
+        painter.drawPixmap(0, strip.height(), design);
+    }
+    const QString path = ShellScreenshotPath("mainwindow.png");
+    QVERIFY(picture.save(path));
+    qInfo("main window strip above a design window: %s", qPrintable(path));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

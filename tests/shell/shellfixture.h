@@ -1,0 +1,87 @@
+#pragma once
+
+// What the shell tests share: the palette of a fresh start and the program's long-lived forms.
+
+#include "design/classregistry.h"
+#include "design/designer.h"
+#include "design/designform.h"
+#include "design/kelbasic.h"
+#include "platform/components/application.h"
+#include "platform/dialogs/scripteddialoghandler.h"
+#include "platform/report/qrbands.h"
+#include "platform/report/qrimage.h"
+#include "platform/report/qrlabels.h"
+#include "platform/report/qrshape.h"
+#include "platform/report/quickrep.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <memory>
+
+// The registry as the program fills it at start: three pages, the report hidden.
+inline void RegisterShellTestPalette()
+{
+    ClearClassRegistry();
+    RegisterKelClasses<TQRSubDetail, TQRBand, TQRChildBand, TQRGroup>(PaletteCategoryNames[0]);
+    RegisterKelClasses<TQRLabel, TQRDBText, TQRExpr, TQRSysData>(PaletteCategoryNames[1]);
+    RegisterKelClasses<TQRShape, TQRImage>(PaletteCategoryNames[1]);
+    RegisterKelClasses<TQuickRep>(QString());
+    SetClassHint(QStringLiteral("TQRLabel"), 32369);
+    SetClassHint(QStringLiteral("TQRBand"), 32366);
+}
+
+// The application object with the forms start-up creates, the main window shown.
+struct TShellFixture
+{
+    TScriptedDialogHandler dialogs;
+    std::unique_ptr<TApplication> application = std::make_unique<TApplication>();
+    TfrmKelmar* main = nullptr;
+
+    TShellFixture()
+    {
+        CreateLongLivedForms(*application);
+        main = frmKelmar;
+        main->show();
+    }
+    ~TShellFixture() { application.reset(); }
+
+    // A new design window as File New makes it, shown and activated.
+    TfrmKelDesign* NewDesignWindow()
+    {
+        main->KelNewClick();
+        auto* form = dynamic_cast<TfrmKelDesign*>(main->ActiveDesignForm.data());
+        if (form)
+            Activate(form);
+        return form;
+    }
+
+    static void Activate(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+    }
+
+    // A detail band on the window's report.
+    static TQRBand* AddBand(TCustomKelDesignForm* form)
+    {
+        auto* band = new TQRBand(form);
+        band->SetName(QStringLiteral("DetailBand1"));
+        band->SetBandType(rbDetail);
+        band->SetParentComponent(form->Report);
+        SetDesignMode(band);
+        return band;
+    }
+};
+
+// Where the tests write their pictures.
+inline QString ShellScreenshotPath(const QString& name)
+{
+    const QString folder = QStringLiteral(KEL_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
