@@ -37,8 +37,8 @@ void greyOut(QImage& image)
             if (alpha == 0)
                 continue;
             // Work on the straight colour: the image is premultiplied.
-            const int grey = qGray(qRed(p) * 255 / alpha, qGreen(p) * 255 / alpha,
-                                   qBlue(p) * 255 / alpha);
+            const int grey =
+                qGray(qRed(p) * 255 / alpha, qGreen(p) * 255 / alpha, qBlue(p) * 255 / alpha);
             const int light = 112 + grey / 2;
             const int a = alpha * 11 / 20;
             line[x] = qRgba(light * a / 255, light * a / 255, light * a / 255, a);

@@ -40,8 +40,8 @@ const QStringList requiredGlyphs = {
     "FRAME1", "FRAME2", "FRAME3", "FRAME4", "FRAME5", "FRAME6", "FRAME7", "FRAME8", "FRAME9",
     "FRAME10", "BBOK", "BBABORT",
     // data windows, window list, question box, wizard
-    "DBROOT", "BDATAVIEW", "BSQLEXEC", "WREPORT", "WDATAMODULE", "QUESTION", "BMOVEUP",
-    "BMOVEDOWN", "BPORTRAIT", "BLANDSCAPE"};
+    "DBROOT", "BDATAVIEW", "BSQLEXEC", "WREPORT", "WDATAMODULE", "QUESTION", "BMOVEUP", "BMOVEDOWN",
+    "BPORTRAIT", "BLANDSCAPE"};
 
 const QSet<QString> palette = {"#2b2f36", "#2f6fd0", "#ffffff", "#dfe9f7", "#d03b3b"};
 
@@ -82,12 +82,13 @@ void TestGlyphs::everyNamedGlyphExists()
     QVERIFY2(missing.isEmpty(), qPrintable("missing glyphs: " + missing.join(", ")));
 }
 
-// A literal glyph name anywhere in the program's sources must have its SVG.
+// A glyph named by a literal anywhere in the program's sources must have its SVG. (Names built
+// at run time, such as "B" + a command, are in the list above.)
 void TestGlyphs::everyGlyphTheCodeAsksForExists()
 {
     const QRegularExpression call(
         R"re((?:LoadGlyph|GlyphIcon|GlyphPixmap|GlyphExists|GlyphResourcePath)\s*\(\s*)re"
-        R"re((?:QStringLiteral\s*\(\s*|u)?"([A-Za-z0-9_]+)")re");
+        R"re((?:QStringLiteral\s*\(\s*"([A-Za-z0-9_]+)"\s*\)|u?"([A-Za-z0-9_]+)")\s*[,)])re");
     QStringList missing;
     int found = 0;
     QDirIterator it(QStringLiteral(KEL_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
@@ -98,7 +99,8 @@ void TestGlyphs::everyGlyphTheCodeAsksForExists()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         for (auto match = call.globalMatch(text); match.hasNext();) {
-            const QString name = match.next().captured(1);
+            const auto m = match.next();
+            const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
             ++found;
             if (!GlyphExists(name))
                 missing << QDir(KEL_SOURCE_DIR).relativeFilePath(path) + ": " + name;
@@ -187,9 +189,10 @@ void TestGlyphs::iconDrawsAtAnySize()
 void TestGlyphs::disabledIconIsGrey()
 {
     const QImage normal = GlyphIcon("BSAVE").pixmap(QSize(24, 24)).toImage();
-    const QImage disabled =
-        GlyphIcon("BSAVE").pixmap(QSize(24, 24), QIcon::Disabled).toImage().convertToFormat(
-            QImage::Format_ARGB32);
+    const QImage disabled = GlyphIcon("BSAVE")
+                                .pixmap(QSize(24, 24), QIcon::Disabled)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
     QVERIFY(opaquePixels(normal) > 0);
     bool anyVisible = false;
     for (int y = 0; y < disabled.height(); ++y)
