@@ -1,0 +1,247 @@
+#include "qrlabels.h"
+
+#include "qrbands.h"
+#include "qrunits.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+// ---- TQRCustomLabel
+
+TQRCustomLabel::TQRCustomLabel(TComponent* owner) : TQRPrintable(owner) {}
+
+void TQRCustomLabel::SetCaption(const QString& value)
+{
+    if (value == m_caption)
+        return;
+    m_caption = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+void TQRCustomLabel::SetWordWrap(bool value)
+{
+    if (value == m_wordWrap)
+        return;
+    m_wordWrap = value;
+    update();
+}
+
+void TQRCustomLabel::SetFontSize(int value)
+{
+    // The font block, when there is one, has the same size already; a lone FontSize only
+    // matters for a font of the printable's own.
+    if (!ParentFont() && value > 0 && value != Font()->Size())
+        Font()->SetSize(value);
+}
+
+void TQRCustomLabel::DoPrint(QString& value)
+{
+    if (OnPrint)
+        OnPrint(this, value);
+}
+
+int TQRCustomLabel::TextFlags() const
+{
+    int flags = Qt::AlignTop;
+    switch (Alignment()) {
+    case taLeftJustify:
+        flags |= Qt::AlignLeft;
+        break;
+    case taRightJustify:
+        flags |= Qt::AlignRight;
+        break;
+    case taCenter:
+        flags |= Qt::AlignHCenter;
+        break;
+    }
+    flags |= m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return flags;
+}
+
+void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
+                                   double scale, TQRPaintMode) const
+{
+    if (text.isEmpty() || scale <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.translate(rect.topLeft());
+    painter.scale(scale, scale);
+    painter.setFont(Font()->ToQFont());
+    painter.setPen(Font()->Color().ToQColor(Qt::black));
+    const QRectF box(0, 0, rect.width() / scale, rect.height() / scale);
+    painter.drawText(box, TextFlags(), text);
+    painter.restore();
+}
+
+double TQRCustomLabel::ContentHeight(const QString& text, double width) const
+{
+    const QFontMetricsF metrics(Font()->ToQFont());
+    if (text.isEmpty())
+        return metrics.height();
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e7), TextFlags(),
+                                               text);
+    return std::ceil(bounds.height());
+}
+
+void TQRCustomLabel::AdjustSize()
+{
+    if (!AutoSize() || Reading())
+        return;
+    const QString text = DesignText();
+    const QFontMetricsF metrics(Font()->ToQFont());
+    const QStringList lines = text.split(u'\n');
+    double width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const int zoom = ReportZoom();
+    const long double newWidth = QRUnits::PixelsToTenthMM(std::ceil(width) + 1, 100);
+    const long double newHeight = QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * lines.size()), 100);
+    Q_UNUSED(zoom);
+    TQRSize* size = Size();
+    long double left = size->LeftValue();
+    // A right-aligned label keeps its right edge, a centred one its middle.
+    if (Alignment() == taRightJustify)
+        left += size->WidthValue() - newWidth;
+    else if (Alignment() == taCenter)
+        left += (size->WidthValue() - newWidth) / 2;
+    size->SetValues(newHeight, std::max(0.0L, left), size->TopValue(), newWidth);
+    Realign();
+}
+
+// ---- TQRLabel
+
+TQRLabel::TQRLabel(TComponent* owner) : TQRCustomLabel(owner)
+{
+    SetAutoSize(true);
+}
+
+QString TQRLabel::DesignText() const
+{
+    return Caption().isEmpty() ? Name() : Caption();
+}
+
+// ---- TQRDBText
+
+TQRDBText::TQRDBText(TComponent* owner) : TQRCustomLabel(owner), m_dataSet([this] { update(); })
+{
+    SetAutoSize(true);
+}
+
+void TQRDBText::SetDataSet(TDataSet* value)
+{
+    m_dataSet = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+void TQRDBText::SetDataField(const QString& value)
+{
+    m_dataField = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+QString TQRDBText::DesignText() const
+{
+    if (m_dataField.isEmpty())
+        return Name();
+    if (TDataSet* dataSet = m_dataSet.get(); dataSet && !dataSet->Name().isEmpty())
+        return dataSet->Name() + u'.' + m_dataField;
+    return u'[' + m_dataField + u']';
+}
+
+// ---- TQRExpr
+
+TQRExpr::TQRExpr(TComponent* owner) : TQRCustomLabel(owner)
+{
+    SetAutoSize(true);
+}
+
+void TQRExpr::SetExpression(const QString& value)
+{
+    if (value == m_expression)
+        return;
+    m_expression = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+QString TQRExpr::DesignText() const
+{
+    return m_expression.isEmpty() ? Name() : m_expression;
+}
+
+// ---- TQRSysData
+
+TQRSysData::TQRSysData(TComponent* owner) : TQRCustomLabel(owner)
+{
+    SetAutoSize(true);
+}
+
+void TQRSysData::SetData(TQRSysDataType value)
+{
+    if (int(value) < int(qrsTime) || int(value) > int(qrsDetailNo) || value == m_data)
+        return;
+    m_data = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+void TQRSysData::SetText(const QString& value)
+{
+    if (value == m_text)
+        return;
+    m_text = value;
+    if (!Reading())
+        AdjustSize();
+    update();
+}
+
+QString TQRSysData::DataName(TQRSysDataType data)
+{
+    switch (data) {
+    case qrsTime:
+        return QStringLiteral("Time");
+    case qrsDate:
+        return QStringLiteral("Date");
+    case qrsDateTime:
+        return QStringLiteral("Date and time");
+    case qrsPageNumber:
+        return QStringLiteral("Page number");
+    case qrsReportTitle:
+        return QStringLiteral("Report title");
+    case qrsDetailCount:
+        return QStringLiteral("Detail count");
+    case qrsDetailNo:
+        return QStringLiteral("Detail number");
+    }
+    return QString();
+}
+
+QString TQRSysData::DesignText() const
+{
+    return m_text + u'(' + DataName(m_data) + u')';
+}
+
+// ---- TQRMemo
+
+TQRMemo::TQRMemo(TComponent* owner) : TQRCustomLabel(owner) {}
+
+void TQRMemo::SetLines(const QStringList& value)
+{
+    m_lines = value.size() > MaxLines ? value.mid(0, MaxLines) : value;
+    update();
+}
+
+QString TQRMemo::DesignText() const
+{
+    return m_lines.isEmpty() ? Name() : m_lines.join(u'\n');
+}
