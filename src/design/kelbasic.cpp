@@ -1,6 +1,7 @@
 #include "kelbasic.h"
 
 #include "platform/components/component.h"
+#include "platform/db/session.h"
 #include "platform/resources/stringtable.h"
 
 #include <QComboBox>
@@ -60,6 +61,11 @@ TFontCharset CharsetFromIdent(const QString& ident)
         if (ident.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return IdentToCharset(ident).value_or(TFontCharset(DEFAULT_CHARSET));
     return DEFAULT_CHARSET;
+}
+
+TDatabase* OpenSessionDatabase(const QString& name)
+{
+    return Session().OpenDatabase(name);
 }
 
 QString UniqueComponentName(const TComponent* owner, const QString& className)

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class TComponent;
+class TDatabase;
 
 // The design settings: plain globals with fixed defaults, read from and written to the
 // settings by the main window, changed by the configuration dialog, read in place by the
@@ -55,6 +56,11 @@ QStringList DesignCharsetIdents();
 // The character set one of those identifiers names, without regard to case; DEFAULT_CHARSET
 // for any other text.
 TFontCharset CharsetFromIdent(const QString& ident);
+
+// The database of that name in the default session, opened when it is not yet: an alias's shared
+// connection, its reference count one higher. Throws EDatabaseError as the session does (an
+// unknown alias, a failed login).
+TDatabase* OpenSessionDatabase(const QString& name);
 
 // Names `component` after its class without the leading "T" plus the first number from 1 that
 // no component of its owner has (without regard to case): QRLabel1, QRLabel2, ...

@@ -1,5 +1,7 @@
 #include "design/kelbasic.h"
 #include "design/language.h"
+#include "platform/db/dberrors.h"
+#include "platform/db/session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,6 +82,7 @@ private slots:
     void fieldNames();
     void fieldNameClash();
     void fillFontSizes();
+    void openSessionDatabase();
 };
 
 void TestTexts::initTestCase()
@@ -420,6 +423,19 @@ void TestTexts::fillFontSizes()
     QCOMPARE(combo.count(), 16);
     QCOMPARE(combo.itemText(0), QStringLiteral("8"));
     QCOMPARE(combo.itemText(15), QStringLiteral("72"));
+}
+
+void TestTexts::openSessionDatabase()
+{
+    TDatabase* demo = OpenSessionDatabase(QStringLiteral("demo"));
+    QVERIFY(demo);
+    QVERIFY(demo->Connected());
+    const int count = demo->RefCount();
+    QCOMPARE(OpenSessionDatabase(QStringLiteral("DEMO")), demo);
+    QCOMPARE(demo->RefCount(), count + 1);
+    Session().CloseDatabase(demo);
+    Session().CloseDatabase(demo);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, OpenSessionDatabase(QStringLiteral("NoSuchAlias")));
 }
 
 QTEST_MAIN(TestTexts)
