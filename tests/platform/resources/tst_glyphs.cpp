@@ -245,18 +245,24 @@ void TestGlyphs::renderSheet()
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(sheet.save(dir + "/glyph-sheet.png"));
 
-    // Enlarged, pixel for pixel, to judge the 20-pixel rendering of every glyph.
-    const int big = 20, zoom = 3, perRow = 12;
+    // Enlarged three times, pixel for pixel, to judge the 20-pixel rendering of every glyph.
+    const int side = 20, zoom = 3, perRow = 10, bigW = 100, bigH = 80;
     const int bigRows = (int(names.size()) + perRow - 1) / perRow;
-    QImage small(perRow * (big + 4), bigRows * (big + 4), QImage::Format_RGB32);
-    small.fill(QColor("#efefef"));
-    QPainter q(&small);
-    for (int i = 0; i < names.size(); ++i)
-        q.drawPixmap((i % perRow) * (big + 4) + 2, (i / perRow) * (big + 4) + 2,
-                     GlyphIcon(names[i]).pixmap(QSize(big, big)));
+    QImage big(perRow * bigW, bigRows * bigH, QImage::Format_RGB32);
+    big.fill(QColor("#efefef"));
+    QPainter q(&big);
+    q.setFont(QFont("DejaVu Sans", 6));
+    for (int i = 0; i < names.size(); ++i) {
+        const int x = (i % perRow) * bigW, y = (i / perRow) * bigH;
+        const QImage glyph = GlyphIcon(names[i]).pixmap(QSize(side, side)).toImage();
+        q.drawImage(
+            x + (bigW - side * zoom) / 2, y + 2,
+            glyph.scaled(side * zoom, side * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        q.setPen(QColor("#2b2f36"));
+        q.drawText(QRect(x, y + side * zoom + 2, bigW, 14), Qt::AlignHCenter, names[i]);
+    }
     q.end();
-    QVERIFY(small.scaled(small.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                .save(dir + "/glyph-sheet-zoom.png"));
+    QVERIFY(big.save(dir + "/glyph-sheet-zoom.png"));
 }
 
 int main(int argc, char** argv)
