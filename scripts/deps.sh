@@ -1,7 +1,7 @@
 # Shared by scripts/test and scripts/run: installs the Debian packages the build needs when missing.
 kel_packages=(
     cmake g++ make
-    qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
+    qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     fonts-dejavu-core fonts-liberation2
     poppler-utils
     postgresql

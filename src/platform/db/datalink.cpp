@@ -4,10 +4,14 @@
 
 TDataLink::TDataLink()
     : m_dataSource([this] {
-          // The data source is gone: we follow nothing any more.
+          // The data source is gone: we follow nothing any more. This runs inside the
+          // source's destruction, where an error has nowhere to go.
           if (m_active) {
               m_active = false;
-              ActiveChanged();
+              try {
+                  ActiveChanged();
+              } catch (...) {
+              }
           }
       })
 {

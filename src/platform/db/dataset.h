@@ -36,7 +36,8 @@ private:
 class TDataSet : public TObjectComponent
 {
     Q_OBJECT
-    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    // Read from files (and ignored there), never written: data opens only when it is used.
+    Q_PROPERTY(bool Active READ Active WRITE SetActive STORED false)
 
 public:
     explicit TDataSet(TComponent* owner = nullptr);

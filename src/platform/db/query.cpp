@@ -4,6 +4,7 @@
 #include "dberrors.h"
 #include "field.h"
 #include "session.h"
+#include "sqlitetypes.h"
 #include "sqltext.h"
 #include "sqlvalues.h"
 
@@ -161,6 +162,7 @@ void TQuery::Execute(TRowBuffer& rows, QStringList* columnNames, int maxRows)
     QString error;
     if (ok) {
         m_record = m_statement->record();
+        m_declaredTypes = SqliteDeclaredTypes(*m_statement);
         if (columnNames) {
             columnNames->clear();
             for (int i = 0; i < m_record.count(); ++i)
@@ -182,35 +184,21 @@ void TQuery::Execute(TRowBuffer& rows, QStringList* columnNames, int maxRows)
 
 void TQuery::ReadFieldDefs(const TRowBuffer& rows)
 {
-    TDatabase* database = Database();
     FieldDefs().Clear();
     for (int c = 0; c < m_record.count(); ++c) {
         const QSqlField field = m_record.field(c);
+        // A column straight from a table keeps the type the table declares.
+        const QString declared = c < m_declaredTypes.size() ? m_declaredTypes.at(c) : QString();
+        if (!declared.isEmpty()) {
+            FieldDefs().Add(ColumnFieldDef(field.name(), declared));
+            continue;
+        }
         QVariant sample;
         for (int r = 0; r < rows.RowCount(); ++r)
             if (!rows.Value(r, c).isNull()) {
                 sample = rows.Value(r, c);
                 break;
             }
-        // A column straight from a table: the catalogue knows its declared type.
-        const QString table = field.tableName();
-        if (!table.isEmpty() && database->DriverKind() == TDatabase::TDriverKind::Sqlite) {
-            const QString resolved = database->ResolveTableName(table);
-            if (!resolved.isEmpty()) {
-                const TTableInfo& info = database->TableInfo(resolved);
-                bool found = false;
-                for (const TFieldDef& column : info.Columns)
-                    if (column.Name().compare(field.name(), Qt::CaseInsensitive) == 0) {
-                        TFieldDef def = column;
-                        def.SetName(field.name());
-                        FieldDefs().Add(def);
-                        found = true;
-                        break;
-                    }
-                if (found)
-                    continue;
-            }
-        }
         FieldDefs().Add(ResultFieldDef(field, sample));
     }
 }
@@ -262,7 +250,8 @@ void TQuery::InternalInitFieldDefs()
 
 void TQuery::MasterChanged()
 {
-    if (!Active())
+    // A master that closed leaves the rows as they are, as the class library does.
+    if (!Active() || !m_masterLink.Active())
         return;
     if (ParamValues(false) == m_lastValues)
         return; // the master moved to a record with the same values: same rows

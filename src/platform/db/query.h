@@ -87,4 +87,5 @@ private:
     QStringList m_bindOrder; // parameter name of each "?" in the statement
     QVariantList m_lastValues;
     QSqlRecord m_record;
+    QStringList m_declaredTypes;
 };
