@@ -64,6 +64,8 @@ void TKelDesigner::Attach(QWidget* widget)
         return;
     widget->removeEventFilter(this);
     widget->installEventFilter(this);
+    // Moves without a button keep the status line and the auto-hidden main window current.
+    widget->setMouseTracking(true);
 }
 
 void TKelDesigner::Detach(QWidget* widget)

@@ -479,7 +479,8 @@ void TfrmKelDesign::ShowStatus(TControl* control)
     if (control->inherits("TQRPrintable")) {
         text = number(sizeValue("Left")) + QStringLiteral(" / ") + number(sizeValue("Top")) +
                QLatin1Char(' ') + unit + QStringLiteral("  ") + hint + QStringLiteral("   ") +
-               control->Name() + QStringLiteral("  ") + control->toolTip() + QStringLiteral("  ");
+               control->Name() + QStringLiteral("  ") + control->property("Hint").toString() +
+               QStringLiteral("  ");
     } else if (control->inherits("TQRCustomBand")) {
         text = hint + QStringLiteral("  ") + number(sizeValue("Width")) + QStringLiteral(" / ") +
                number(sizeValue("Height")) + QLatin1Char(' ') + unit + QStringLiteral("  ") +
