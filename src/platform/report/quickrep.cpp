@@ -134,8 +134,9 @@ void TQuickRep::ArrangeBands()
     const QSize page = PagePixelSize();
     QWidget::resize(page);
     const QRect content = ContentPixelRect();
-    const int columnWidth = int(std::lround(
-        QRUnits::TenthMMToPixels(double(m_page->ColumnWidth()), m_zoom)));
+    // Band widths are cut to whole pixels, as report files made elsewhere store them.
+    const int columnWidth = int(QRUnits::TenthMMToPixels(double(m_page->ColumnWidth()), m_zoom)
+                                + 1e-6);
     int top = content.top();
     for (TQRCustomBand* band : BandList(false)) {
         // Bands that print once per column are a column wide; the others span the page.
