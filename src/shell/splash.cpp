@@ -43,15 +43,16 @@ TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner)
 
     Image1 = new QLabel(panel);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap picture = GlyphPixmap(QStringLiteral("TKELMAR"), QSize(48, 48), devicePixelRatioF());
+    const QPixmap picture =
+        GlyphPixmap(QStringLiteral("TKELMAR"), QSize(36, 36), devicePixelRatioF());
     Image1->setPixmap(picture);
-    Image1->setGeometry(16, 16, 48, 48);
+    Image1->setGeometry(20, 10, 36, 36);
 
     lbName = MakeLabel(panel, QStringLiteral("lbName"), QRect(72, 8, 249, 25), 21);
-    lbVersion = MakeLabel(panel, QStringLiteral("lbVersion"), QRect(72, 40, 129, 13), 0);
-    lbQrVersion = MakeLabel(panel, QStringLiteral("lbQrVersion"), QRect(200, 40, 121, 13), 0);
+    lbVersion = MakeLabel(panel, QStringLiteral("lbVersion"), QRect(72, 38, 129, 15), 11);
+    lbQrVersion = MakeLabel(panel, QStringLiteral("lbQrVersion"), QRect(200, 38, 121, 15), 11);
     // The version of the report components the program prints with.
-    lbQrVersion->setText(QStringLiteral("Report components 2.0"));
+    lbQrVersion->setText(QStringLiteral("Reports 2.0"));
 
     Memo1 = new QPlainTextEdit(panel);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -14,6 +14,7 @@
 #include "shell/debugform.h"
 #include "shell/panelmanager.h"
 #include "shell/speedbareditor.h"
+#include "shell/splash.h"
 #include "shell/vclbar.h"
 #include "shell/vclconfig.h"
 
@@ -55,6 +56,15 @@ bool IsEnabled(TfrmKelmar* main, const QString& name)
     qFatal("no command control %s", qPrintable(name));
 }
 
+// A component that is not a control, as the data-access classes are.
+class TQRNonVisual : public TObjectComponent
+{
+    Q_OBJECT
+
+public:
+    explicit TQRNonVisual(TComponent* owner = nullptr) : TObjectComponent(owner) {}
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -63,6 +73,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
 
     void startUpCreatesTheLongLivedFormsInOrder();
@@ -81,12 +92,18 @@ private slots:
     void insertLabelOntoBand();
     void stickyPickInsertsRepeatedly();
     void insertionWithoutAClass();
+    void insertingANonVisualClass();
+    void splashAndAboutBox();
     void screenshot();
 };
 
 void TestMainWindow::initTestCase()
 {
     InitKelBasic();
+}
+
+void TestMainWindow::init()
+{
     RegisterShellTestPalette();
 }
 
@@ -354,7 +371,7 @@ void TestMainWindow::editorPanelDocking()
     auto* child = new QLabel("label panel", panel);
     child->setGeometry(0, 0, 290, 56);
     int inits = 0;
-    QObject::connect(panel, &TKelPanel::OnInit, [&inits] { ++inits; });
+    panel->OnInit = [&inits](TKelPanel*) { ++inits; };
     SetClassEditor("TQRLabel", panel);
 
     TfrmKelDesign* form = fixture.NewDesignWindow();
@@ -487,6 +504,45 @@ void TestMainWindow::insertionWithoutAClass()
     QVERIFY(unknown->Down());
     QCOMPARE(fixture.dialogs.MessageTexts(),
              QStringList{"BITMAP TQRNoSuchClass not found in resource"});
+}
+
+void TestMainWindow::splashAndAboutBox()
+{
+    TShellFixture fixture;
+    TfrmSplash splash(fixture.application.get());
+    QCOMPARE(splash.lbName->text(), QString("QReport Kelmar"));
+    QCOMPARE(splash.lbVersion->text(), QString("2.0.0.10S English"));
+    QCOMPARE(splash.lbLoading->text(), QString("Please wait while loading ........"));
+    QCOMPARE(splash.windowTitle(), QString("About this program"));
+    QCOMPARE(splash.size(), QSize(337, 256));
+    splash.show();
+    QCOMPARE(splash.Memo1->x(), (splash.width() - splash.Memo1->width()) / 2);
+    QVERIFY(splash.grab().save(ShellScreenshotPath("splash.png")));
+    splash.hide();
+    // The about box: a dialog 25 pixels higher, without the loading notice.
+    fixture.dialogs.AnswerModal(mrOk, {}, "frmSplash");
+    fixture.main->miAboutClick();
+    QCOMPARE(fixture.dialogs.Problems(), QStringList());
+    TfrmSplash about(fixture.application.get());
+    about.MakeAboutBox();
+    QCOMPARE(about.height(), 256 + 25);
+    QVERIFY(about.lbLoading->text().isEmpty());
+}
+
+void TestMainWindow::insertingANonVisualClass()
+{
+    RegisterKelClass<TQRNonVisual>(PaletteCategoryNames[2]);
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    TKelButton* button = ClassButton(main, "Extra", "TQRNonVisual");
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    TComponent* created = main->InsertComponent(form, band, 5, 5);
+    QVERIFY(dynamic_cast<TQRNonVisual*>(created));
+    QCOMPARE(created->Owner(), static_cast<TComponent*>(form));
+    QVERIFY(!main->IsInsertPending());
 }
 
 void TestMainWindow::screenshot()
