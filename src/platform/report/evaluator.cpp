@@ -1,10 +1,24 @@
 #include "evaluator.h"
 
+#include "datasetresolver.h"
 #include "exprparser.h"
+#include "functions.h"
 #include "nameresolver.h"
 
 TQREvaluator::TQREvaluator() = default;
 TQREvaluator::~TQREvaluator() = default;
+
+void TQREvaluator::SetDataSets(const QList<TDataSet*>& dataSets)
+{
+    if (!m_dataSets)
+        m_dataSets = std::make_unique<TQRDataSetResolver>();
+    m_dataSets->SetDataSets(dataSets);
+}
+
+QList<TDataSet*> TQREvaluator::DataSets() const
+{
+    return m_dataSets ? m_dataSets->DataSets() : QList<TDataSet*>();
+}
 
 void TQREvaluator::AddResolver(const TQRNameResolver* resolver)
 {
@@ -20,7 +34,11 @@ void TQREvaluator::ClearResolvers()
 bool TQREvaluator::Prepare(const QString& expression)
 {
     m_expression = expression;
-    m_program = TQRExpressionParser(m_resolvers).Compile(expression, m_error);
+    QList<const TQRNameResolver*> resolvers;
+    if (m_dataSets)
+        resolvers.append(m_dataSets.get());
+    resolvers += m_resolvers;
+    m_program = TQRExpressionParser(resolvers).Compile(expression, m_error);
     return m_program != nullptr;
 }
 
@@ -55,4 +73,10 @@ TQREvResult TQREvaluator::Calculate(const QString& expression)
 {
     Prepare(expression);
     return Value();
+}
+
+bool TQREvaluator::UsesPageCount() const
+{
+    static const int pageCount = FindQRFunction(QStringLiteral("PAGECOUNT"));
+    return m_program && m_program->Calls(pageCount);
 }

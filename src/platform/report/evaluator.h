@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class TDataSet;
+class TQRDataSetResolver;
 class TQRNameResolver;
 
 // The report expression evaluator: compiles an expression once (Prepare) and evaluates it
@@ -20,6 +22,10 @@ public:
     ~TQREvaluator();
     TQREvaluator(const TQREvaluator&) = delete;
     TQREvaluator& operator=(const TQREvaluator&) = delete;
+
+    // The data sets whose fields expressions name; looked in before any added resolver.
+    void SetDataSets(const QList<TDataSet*>& dataSets);
+    QList<TDataSet*> DataSets() const;
 
     // Resolvers are not owned and must outlive the prepared expression.
     void AddResolver(const TQRNameResolver* resolver);
@@ -44,11 +50,16 @@ public:
     void Reset();
     bool IsAggregate() const { return m_program && m_program->HasAggregates(); }
     bool IsConstant() const { return m_program && m_program->IsConstant(); }
+    // The expression asks for the report's page count (known only when all pages are made).
+    bool UsesPageCount() const;
+    // The value depends on the run information alone, so it can be worked out again later.
+    bool RunInfoOnly() const { return m_program && m_program->RunInfoOnly(); }
 
     // Prepare and Value in one step.
     TQREvResult Calculate(const QString& expression);
 
 private:
+    std::unique_ptr<TQRDataSetResolver> m_dataSets;
     QList<const TQRNameResolver*> m_resolvers;
     const TQRRunInfo* m_runInfo = nullptr;
     TQRRunInfo m_ownInfo;

@@ -407,3 +407,14 @@ bool TQRProgram::IsConstant() const
 {
     return code.size() == 1 && code.front().op == TQROpCode::PushConst;
 }
+
+bool TQRProgram::Calls(int functionIndex) const
+{
+    for (const TQRInstruction& ins : code)
+        if (ins.op == TQROpCode::Call && ins.a == functionIndex)
+            return true;
+    for (const TQRAggregate& aggregate : aggregates)
+        if (aggregate.Argument() && aggregate.Argument()->Calls(functionIndex))
+            return true;
+    return false;
+}

@@ -13,8 +13,12 @@
 struct TQRRunInfo
 {
     int PageNumber = 0;
+    // The number of pages of the report; while the pages are being made the engine holds a
+    // stand-in here and puts the real count in once it is known.
+    int PageCount = 0;
     int ColumnNumber = 0;
     int DetailNumber = 0;
+    int DetailCount = 0; // records of the report's data set
     QString ReportTitle;
     // The moment the run started, so every page shows the same date and time; an invalid
     // value means "now".
@@ -66,6 +70,7 @@ class TQRProgram;
 class TQRAggregate
 {
 public:
+    const TQRProgram* Argument() const { return m_argument.get(); }
     TQRAggregate(TQRAggregateKind kind, std::unique_ptr<TQRProgram> argument);
     TQRAggregate(TQRAggregate&&) noexcept;
     TQRAggregate& operator=(TQRAggregate&&) noexcept;
@@ -98,6 +103,11 @@ public:
     bool HasAggregates() const { return !aggregates.empty(); }
     // True when the program is one constant (so the engine can print it once).
     bool IsConstant() const;
+    // True when the program (or an aggregate's argument) calls the library entry `index`.
+    bool Calls(int functionIndex) const;
+    // True when the value depends on nothing but the run information (no fields, no
+    // aggregates), so it can be worked out again later.
+    bool RunInfoOnly() const { return values.empty() && aggregates.empty(); }
 
     std::vector<TQRInstruction> code;
     std::vector<TQREvResult> constants;

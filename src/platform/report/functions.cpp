@@ -1,6 +1,7 @@
 #include "functions.h"
 
-#include "formatmask.h"
+#include "platform/db/dateformat.h"
+#include "platform/db/numberformat.h"
 
 #include <QHash>
 #include <cmath>
@@ -73,7 +74,10 @@ R fnDatePart(const R* a, const TQRRunInfo&)
 
 R fnFormatDateTime(const R* a, const TQRRunInfo& info)
 {
-    return R::String(TQRDateMask(a[0].AsString(info.Locale)).Format(a[1].AsDate(), info.Locale));
+    const QDateTime value = DateTimeFromNumber(a[1].AsDate());
+    if (!value.isValid())
+        return dateOutOfRange();
+    return R::String(FormatDateTime(a[0].AsString(info.Locale), value, info.Locale));
 }
 
 R fnStrToDate(const R* a, const TQRRunInfo& info)
@@ -201,6 +205,7 @@ R fnFalse(const R*, const TQRRunInfo&) { return R::Bool(false); }
 // --- Information ---
 
 R fnPageNumber(const R*, const TQRRunInfo& info) { return R::Int(info.PageNumber); }
+R fnPageCount(const R*, const TQRRunInfo& info) { return R::Int(info.PageCount); }
 R fnColumnNumber(const R*, const TQRRunInfo& info) { return R::Int(info.ColumnNumber); }
 R fnDetailNumber(const R*, const TQRRunInfo& info) { return R::Int(info.DetailNumber); }
 R fnReportTitle(const R*, const TQRRunInfo& info) { return R::String(info.ReportTitle); }
@@ -288,7 +293,7 @@ R fnVal(const R* a, const TQRRunInfo& info)
 
 R fnFormatNumeric(const R* a, const TQRRunInfo& info)
 {
-    return R::String(TQRNumberMask(a[0].AsString(info.Locale)).Format(a[1].AsDouble(), info.Locale));
+    return R::String(FormatFloat(a[0].AsString(info.Locale), a[1].AsDouble(), info.Locale));
 }
 
 R fnPad(const R* a, const TQRRunInfo& info)
@@ -374,6 +379,7 @@ QList<TQRFunctionEntry> buildLibrary()
         // 6 Information
         plain("PAGENUMBER", "PAGENUMBER|The number of the page being printed", "6",
               fnPageNumber),
+        plain("PAGECOUNT", "PAGECOUNT|The number of pages of the report", "6", fnPageCount),
         plain("COLUMNNUMBER", "COLUMNNUMBER|The number of the column being printed", "6",
               fnColumnNumber),
         plain("DETAILNUMBER", "DETAILNUMBER|The number of the current detail record", "6",

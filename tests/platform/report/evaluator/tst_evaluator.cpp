@@ -1,3 +1,6 @@
+#include "platform/components/datamodule.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
 #include "platform/report/evaluator.h"
 #include "platform/report/exprparser.h"
 #include "platform/report/functions.h"
@@ -65,6 +68,7 @@ private slots:
     void aggregates();
     void aggregateErrorsAndNulls();
     void preparedOnceEvaluatedMany();
+    void dataSetFields();
     void library();
 };
 
@@ -159,8 +163,8 @@ void TestEvaluator::values_data()
                             << "FloatDate";
     QTest::newRow("date parts") << "YEAR(Orders.Date) * 100 + MONTH(Orders.Date)" << Kind::resInt
                                 << "202403";
-    QTest::newRow("FORMATDATETIME") << "FORMATDATETIME('dd/mm/yyyy', Orders.Date)"
-                                    << Kind::resString << "15/03/2024";
+    QTest::newRow("FORMATDATETIME") << "FORMATDATETIME('dd-mm-yyyy', Orders.Date)"
+                                    << Kind::resString << "15-03-2024";
     QTest::newRow("date plus days") << "FORMATDATETIME('yyyy-mm-dd', Orders.Date + 17)"
                                     << Kind::resString << "2024-04-01";
     QTest::newRow("date minus date") << "Orders.Date - ENCODEDATE(2024, 3, 1)" << Kind::resDouble
@@ -435,6 +439,78 @@ void TestEvaluator::preparedOnceEvaluatedMany()
     QVERIFY(!evaluator.Prepare(QStringLiteral("1 +")));
     QVERIFY(!evaluator.Prepared());
     QVERIFY(evaluator.Value().IsError());
+}
+
+void TestEvaluator::dataSetFields()
+{
+    // A design window with a table of its own, and a data module with another.
+    TObjectComponent window;
+    window.SetName(QStringLiteral("Window"));
+    TDataModule module;
+    module.SetName(QStringLiteral("DM"));
+    auto* customers = new TTable(&window);
+    customers->SetName(QStringLiteral("Customers"));
+    customers->SetDatabaseName(QStringLiteral("DEMO"));
+    customers->SetTableName(QStringLiteral("Customers"));
+    auto* orders = new TTable(&module);
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetDatabaseName(QStringLiteral("DEMO"));
+    orders->SetTableName(QStringLiteral("Orders"));
+
+    TQREvaluator evaluator;
+    evaluator.SetDataSets({customers, orders});
+    QCOMPARE(evaluator.DataSets().size(), 2);
+
+    // Names are checked against the columns even while the data is closed; reading waits
+    // for it to open.
+    const QString expression = QStringLiteral("Customers.Company + ' / ' + DM.Orders.ShipVia");
+    QVERIFY2(evaluator.Prepare(expression), qPrintable(evaluator.ErrorText()));
+    QVERIFY(evaluator.Value().ErrorText().contains(QLatin1String("is not open")));
+    customers->Open();
+    orders->Open();
+    const QString shipVia = orders->FieldByName(QStringLiteral("ShipVia"))->AsString();
+    QCOMPARE(evaluator.Value().AsString(), QStringLiteral("Blue Trading Ltd / ") + shipVia);
+
+    // Field types become result kinds; an empty field is null.
+    const struct
+    {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"TYPEOF(Customers.CustNo)", "Integer"},
+        {"TYPEOF(Customers.Active)", "Boolean"},
+        {"TYPEOF(Customers.CustomerSince)", "Date"},
+        {"TYPEOF(Customers.Company)", "String"},
+        {"YEAR(Customers.CustomerSince)", "2015"},
+        {"Customers.CustNo + 1", "1002"},
+        {"Window.Customers.City", "Oslo"},
+        {"Company", "Blue Trading Ltd"},
+        {"ISNULL(Customers.Notes)", "False"},
+    };
+    for (const auto& c : cases) {
+        QVERIFY2(evaluator.Prepare(QString::fromLatin1(c.expression)), c.expression);
+        QCOMPARE(evaluator.Value().AsString(QLocale::c()), QString::fromLatin1(c.result));
+    }
+    customers->Next(); // 1002 has no notes
+    QVERIFY(evaluator.Prepare(QStringLiteral("ISNULL(Customers.Notes)")));
+    QVERIFY(evaluator.Value().AsBool());
+
+    // The owners in front must match; unknown columns are refused at once.
+    for (const char* bad : {"Customers.Nope", "Other.Orders.ShipVia", "DM.Customers.Company",
+                            "Nope"}) {
+        QVERIFY2(!evaluator.Prepare(QString::fromLatin1(bad)), bad);
+        QVERIFY(evaluator.ErrorText().contains(QLatin1String("Unknown field or name")));
+    }
+
+    // Reopening remakes the default fields; the compiled expression finds them again.
+    QVERIFY(evaluator.Prepare(QStringLiteral("Customers.City")));
+    customers->Close();
+    customers->Open();
+    QCOMPARE(evaluator.Value().AsString(), QStringLiteral("Oslo"));
+    // A data set that goes away gives an error, not a crash.
+    QVERIFY(evaluator.Prepare(expression));
+    delete orders;
+    QVERIFY(evaluator.Value().ErrorText().contains(QLatin1String("no longer exists")));
 }
 
 void TestEvaluator::library()

@@ -1,0 +1,253 @@
+#include "pagerecorder.h"
+
+#include <QPaintEngine>
+#include <QPixmap>
+#include <cmath>
+
+// Records the painter's primitives with their state. It claims every feature, so the painter
+// hands over text as text and untransformed coordinates with the transform beside them.
+class TQRRecordingEngine : public QPaintEngine
+{
+public:
+    TQRRecordingEngine(TQRPageList& pages, int pageIndex)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_pages(pages), m_pageIndex(pageIndex)
+    {
+    }
+
+    bool begin(QPaintDevice*) override
+    {
+        m_pen = m_pages.PenIndex(QPen(Qt::black));
+        m_brush = -1;
+        m_transform = QTransform();
+        m_transformIndex = -1;
+        m_clipOn = false;
+        m_clipIndex = -1;
+        return true;
+    }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyTransform) {
+            m_transform = state.transform();
+            if (m_transform.type() > QTransform::TxTranslate) {
+                std::vector<QTransform>& transforms = page().transforms;
+                if (transforms.empty() || transforms.back() != m_transform)
+                    transforms.push_back(m_transform);
+                m_transformIndex = qint32(transforms.size() - 1);
+            } else {
+                m_transformIndex = -1;
+            }
+        }
+        if (flags & DirtyPen)
+            m_pen = state.pen().style() == Qt::NoPen ? qint16(-1) : m_pages.PenIndex(state.pen());
+        if (flags & DirtyBrush)
+            m_brush = state.brush().style() == Qt::NoBrush ? qint16(-1)
+                                                            : m_pages.BrushIndex(state.brush());
+        if (flags & (DirtyClipRegion | DirtyClipPath)) {
+            QRectF rect;
+            if (flags & DirtyClipPath)
+                rect = m_transform.map(state.clipPath()).boundingRect();
+            else
+                rect = m_transform.mapRect(QRectF(state.clipRegion().boundingRect()));
+            switch (state.clipOperation()) {
+            case Qt::NoClip:
+                m_clipOn = false;
+                break;
+            case Qt::ReplaceClip:
+                m_clip = rect;
+                m_clipOn = true;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_clipOn ? m_clip.intersected(rect) : rect;
+                m_clipOn = true;
+                break;
+            }
+            m_clipIndex = -1;
+        }
+        if (flags & DirtyClipEnabled) {
+            m_clipOn = state.isClipEnabled() && !m_clip.isNull();
+            m_clipIndex = -1;
+        }
+    }
+
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            add(TQRDisplayItem::Rect, rects[i]);
+    }
+
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            TQRDisplayItem& item = add(TQRDisplayItem::Line, QRectF());
+            const QLineF line = m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i];
+            item.rect = QRectF(line.p1(), line.p2());
+        }
+    }
+
+    void drawEllipse(const QRectF& rect) override { add(TQRDisplayItem::Ellipse, rect); }
+
+    void drawPath(const QPainterPath& path) override
+    {
+        addPath(TQRDisplayItem::Path, path);
+    }
+
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        if (mode == PolylineMode) {
+            addPath(TQRDisplayItem::Polyline, path);
+            return;
+        }
+        path.closeSubpath();
+        path.setFillRule(mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+        addPath(TQRDisplayItem::Polygon, path);
+    }
+
+    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override
+    {
+        addImage(rect, pixmap.toImage(), source);
+    }
+
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags) override
+    {
+        addImage(rect, image, source);
+    }
+
+    void drawTextItem(const QPointF& position, const QTextItem& textItem) override
+    {
+        const QString text = textItem.text();
+        if (text.isEmpty())
+            return;
+        // Underlines and strike-outs reach the device as rectangles of their own.
+        QFont font = textItem.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        font.setOverline(false);
+        const double ascent = textItem.ascent();
+        TQRDisplayItem& item =
+            add(TQRDisplayItem::Text,
+                QRectF(position.x(), position.y() - ascent, textItem.width(),
+                       ascent + textItem.descent()));
+        item.baseline = float(ascent);
+        item.text = text;
+        item.font = m_pages.FontIndex(font);
+        item.brush = -1;
+    }
+
+private:
+    TQRDisplayPage& page() { return m_pages.Page(m_pageIndex); }
+
+    qint32 clipIndex()
+    {
+        if (!m_clipOn)
+            return -1;
+        if (m_clipIndex < 0) {
+            std::vector<QRectF>& clips = page().clips;
+            if (clips.empty() || clips.back() != m_clip)
+                clips.push_back(m_clip);
+            m_clipIndex = qint32(clips.size() - 1);
+        }
+        return m_clipIndex;
+    }
+
+    TQRDisplayItem& add(TQRDisplayItem::Kind kind, const QRectF& rect)
+    {
+        std::vector<TQRDisplayItem>& items = page().items;
+        items.emplace_back();
+        TQRDisplayItem& item = items.back();
+        item.kind = kind;
+        item.pen = m_pen;
+        item.brush = m_brush;
+        item.clip = clipIndex();
+        item.transform = m_transformIndex;
+        item.rect = m_transformIndex < 0 ? m_transform.mapRect(rect) : rect;
+        return item;
+    }
+
+    void addPath(TQRDisplayItem::Kind kind, const QPainterPath& path)
+    {
+        const QPainterPath stored = m_transformIndex < 0 ? m_transform.map(path) : path;
+        page().paths.push_back(stored);
+        TQRDisplayItem& item = add(kind, QRectF());
+        item.rect = stored.boundingRect();
+        item.shape = qint32(page().paths.size() - 1);
+        if (kind == TQRDisplayItem::Polyline)
+            item.brush = -1;
+    }
+
+    void addImage(const QRectF& rect, const QImage& image, const QRectF& source)
+    {
+        if (image.isNull())
+            return;
+        const QRect sourceRect = source.toAlignedRect();
+        const QImage part =
+            sourceRect.isEmpty() || sourceRect == image.rect() ? image : image.copy(sourceRect);
+        TQRDisplayItem& item = add(TQRDisplayItem::Image, rect);
+        item.shape = m_pages.ImageIndex(part);
+    }
+
+    TQRPageList& m_pages;
+    int m_pageIndex;
+    qint16 m_pen = -1;
+    qint16 m_brush = -1;
+    QTransform m_transform;
+    qint32 m_transformIndex = -1;
+    QRectF m_clip;
+    bool m_clipOn = false;
+    qint32 m_clipIndex = -1;
+};
+
+TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, QSizeF size)
+    : m_size(size), m_pageIndex(pages.PageCount())
+{
+    pages.AddPage(size);
+    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex);
+}
+
+TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, int pageIndex)
+    : m_size(pages.Page(pageIndex).size), m_pageIndex(pageIndex)
+{
+    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex);
+}
+
+TQRPageRecorder::~TQRPageRecorder() = default;
+
+QPaintEngine* TQRPageRecorder::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int TQRPageRecorder::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return int(std::ceil(m_size.width()));
+    case PdmHeight:
+        return int(std::ceil(m_size.height()));
+    case PdmWidthMM:
+        return int(std::ceil(m_size.width() / 10));
+    case PdmHeightMM:
+        return int(std::ceil(m_size.height() / 10));
+    case PdmNumColors:
+        return 0x7fffffff;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return int(QRRecordDpi);
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return 0;
+    }
+}
