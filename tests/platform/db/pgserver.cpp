@@ -1,0 +1,236 @@
+#include "pgserver.h"
+
+#include "platform/db/demodb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+void giveToUser(const QString& path, const passwd* user)
+{
+    if (::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) != 0)
+        fail(QStringLiteral("cannot hand %1 to the postgres user").arg(path));
+}
+
+// A port nobody listens on: the kernel's pick for a socket bound to port 0.
+int FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        fail(QStringLiteral("no socket for finding a free port"));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    if (!ok)
+        fail(QStringLiteral("no free port"));
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+TPostgresServer::TPostgresServer() : m_password(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TPostgresServer::~TPostgresServer()
+{
+    Stop();
+}
+
+bool TPostgresServer::FindBinaries(QString* why)
+{
+    QStringList candidates;
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions)
+        candidates.append(lib.filePath(v + QStringLiteral("/bin")));
+    for (const QString& dir : candidates)
+        if (QFileInfo(dir + QStringLiteral("/initdb")).isExecutable() &&
+            QFileInfo(dir + QStringLiteral("/postgres")).isExecutable()) {
+            m_bin = dir;
+            break;
+        }
+    if (m_bin.isEmpty()) {
+        const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
+        const QString postgres = QStandardPaths::findExecutable(QStringLiteral("postgres"));
+        if (!initdb.isEmpty() && !postgres.isEmpty())
+            m_bin = QFileInfo(initdb).absolutePath();
+    }
+    if (m_bin.isEmpty()) {
+        *why = QStringLiteral("no PostgreSQL server binaries (initdb, postgres) are installed");
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *why = QStringLiteral("the Qt PostgreSQL driver (libqt6sql6-psql) is not installed");
+        return false;
+    }
+    if (::geteuid() == 0 && !::getpwnam("postgres")) {
+        *why = QStringLiteral("running as root and there is no postgres user to run the server");
+        return false;
+    }
+    return true;
+}
+
+QString TPostgresServer::SocketDir() const
+{
+    return m_dir.filePath(QStringLiteral("socket"));
+}
+
+QStringList TPostgresServer::AsServerUser(const QString& program, const QStringList& args) const
+{
+    QStringList command;
+    if (m_asRoot)
+        command << QStringLiteral("/usr/sbin/runuser") << QStringLiteral("-u")
+                << QStringLiteral("postgres") << QStringLiteral("--");
+    command << m_bin + u'/' + program;
+    command << args;
+    return command;
+}
+
+void TPostgresServer::Run(const QString& program, const QStringList& args)
+{
+    const QStringList command = AsServerUser(program, args);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        fail(QStringLiteral("%1 failed: %2")
+                 .arg(program, QString::fromLocal8Bit(process.readAll())));
+}
+
+void TPostgresServer::Start()
+{
+    if (!m_dir.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    m_asRoot = ::geteuid() == 0;
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(SocketDir());
+    if (m_asRoot) {
+        const passwd* user = ::getpwnam("postgres");
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        giveToUser(m_dir.path(), user);
+        giveToUser(SocketDir(), user);
+    }
+    Run(QStringLiteral("initdb"),
+        {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"),
+         QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+         QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
+         QStringLiteral("--no-sync")});
+
+    m_port = FreeLoopbackPort();
+    const QStringList command = AsServerUser(
+        QStringLiteral("postgres"),
+        {QStringLiteral("-D"), data, QStringLiteral("-p"), QString::number(m_port),
+         QStringLiteral("-k"), SocketDir(), QStringLiteral("-c"),
+         QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"),
+         QStringLiteral("fsync=off"), QStringLiteral("-c"), QStringLiteral("max_connections=20")});
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::MergedChannels);
+    m_server->start(command.first(), command.mid(1));
+    if (!m_server->waitForStarted(10000))
+        fail(QStringLiteral("the server did not start"));
+    Setup();
+}
+
+void TPostgresServer::Setup()
+{
+    const QString setup = QStringLiteral("kel-pg-setup");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), setup);
+        db.setHostName(SocketDir());
+        db.setPort(m_port);
+        db.setUserName(QStringLiteral("postgres"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!db.open()) {
+            if (waited.elapsed() > 60000 || m_server->state() != QProcess::Running) {
+                error = QStringLiteral("the server does not answer: ") + db.lastError().text() +
+                        QString::fromLocal8Bit(m_server->readAll());
+                break;
+            }
+            QThread::msleep(100);
+        }
+        if (error.isEmpty()) {
+            QSqlQuery q(db);
+            const QStringList statements{
+                QStringLiteral("CREATE DATABASE kelmar"),
+                QStringLiteral("CREATE ROLE kel_reader LOGIN PASSWORD '%1'").arg(m_password)};
+            for (const QString& s : statements)
+                if (!q.exec(s))
+                    error = s + QStringLiteral(": ") + q.lastError().text();
+        }
+        db.close();
+        if (error.isEmpty()) {
+            db.setDatabaseName(DatabaseName());
+            if (!db.open())
+                error = db.lastError().text();
+        }
+        if (error.isEmpty()) {
+            QSqlQuery q(db);
+            QStringList statements = TDemoDatabase::ScriptStatements();
+            statements << QStringLiteral(
+                "GRANT SELECT ON ALL TABLES IN SCHEMA public TO kel_reader");
+            for (const QString& s : std::as_const(statements))
+                if (!q.exec(s)) {
+                    error = s.left(80) + QStringLiteral(": ") + q.lastError().text();
+                    break;
+                }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(setup);
+    if (!error.isEmpty())
+        fail(error);
+}
+
+void TPostgresServer::Stop()
+{
+    if (!m_server)
+        return;
+    if (m_server->state() == QProcess::Running) {
+        try {
+            Run(QStringLiteral("pg_ctl"),
+                {QStringLiteral("stop"), QStringLiteral("-D"),
+                 m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                 QStringLiteral("fast"), QStringLiteral("-w")});
+        } catch (const std::exception&) {
+            m_server->terminate();
+        }
+        if (!m_server->waitForFinished(20000)) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+    m_server.reset();
+}

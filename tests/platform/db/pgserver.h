@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A throw-away PostgreSQL server for one test run: initdb into a temporary folder (as the
+// postgres user when we are root), started on a free loopback port, stopped and removed at
+// the end. Local socket connections are trusted (for setting up); TCP logins need a password.
+class TPostgresServer
+{
+public:
+    TPostgresServer();
+    ~TPostgresServer();
+
+    // False with `why` set when no server binary is installed: the caller skips.
+    bool FindBinaries(QString* why);
+    // Starts the server and loads the demo data into database "kelmar", readable by the role
+    // ReaderRole() with the password ReaderPassword(). Throws std::runtime_error on failure.
+    void Start();
+    void Stop();
+
+    int Port() const { return m_port; }
+    QString SocketDir() const;
+    QString ReaderRole() const { return QStringLiteral("kel_reader"); }
+    QString ReaderPassword() const { return m_password; }
+    static QString DatabaseName() { return QStringLiteral("kelmar"); }
+
+private:
+    QStringList AsServerUser(const QString& program, const QStringList& args) const;
+    void Run(const QString& program, const QStringList& args);
+    void Setup();
+
+    QString m_bin;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_server;
+    int m_port = 0;
+    QString m_password;
+    bool m_asRoot = false;
+};
