@@ -56,6 +56,8 @@ TQRBaseHeader::TQRBaseHeader(TComponent* owner) : TQRPrintable(owner), m_header(
 {
     Size()->SetValues(QRUnits::PixelsToTenthMM(20, 100), 0, 0, QRUnits::PixelsToTenthMM(100, 100));
     SetAlignToBand(true);
+    // The table draws its own background.
+    SetTransparent(true);
 }
 
 TQRBaseHeader::~TQRBaseHeader() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/report/qrbands.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -56,6 +57,17 @@ TColor TQRName::backgroundColor() const
         if (!band->TransparentBand() && band->Color() != clNone)
             return band->Color();
     return clWhite;
+}
+
+bool TQRName::event(QEvent* event)
+{
+    const bool result = TControl::event(event);
+    if (event->type() == QEvent::ParentChange)
+        if (auto* component = parentWidget() ? AsComponent(parentWidget()) : nullptr) {
+            SetCaption(component->Name());
+            move(4, 4);
+        }
+    return result;
 }
 
 void TQRName::paintEvent(QPaintEvent*)

@@ -24,6 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Put on a band: show its name at once.
+    bool event(QEvent* event) override;
 
 private:
     void fitToCaption();

@@ -244,8 +244,9 @@ void TQRCustomBand::PaintDesign(QPainter& painter, const QRectF& rect, double sc
     QString text = BandTypeText();
     if (!m_reportLinked || !m_enabled)
         text += QStringLiteral(" (off)");
-    const QRectF textRect = rect.adjusted(3 * scale, 0, -3 * scale, -2 * scale);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, text);
+    // In the lower right corner, where printables stand least often.
+    const QRectF textRect = rect.adjusted(3 * scale, 0, -3 * scale, -1 * scale);
+    painter.drawText(textRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, text);
     painter.restore();
 }
 

@@ -83,6 +83,7 @@ TQRImage::TQRImage(TComponent* owner) : TQRPrintable(owner), m_picture(new TPict
     });
     const long double size = QRUnits::PixelsToTenthMM(DefaultSize, 100);
     Size()->SetValues(size, 0, 0, size);
+    SetTransparent(true);
 }
 
 void TQRImage::SetCenter(bool value)
@@ -125,6 +126,7 @@ TQRDBImage::TQRDBImage(TComponent* owner) : TQRPrintable(owner), m_dataSet([this
 {
     const long double size = QRUnits::PixelsToTenthMM(TQRImage::DefaultSize, 100);
     Size()->SetValues(size, 0, 0, size);
+    SetTransparent(true);
 }
 
 void TQRDBImage::SetCenter(bool value)

@@ -12,6 +12,8 @@ TQRShape::TQRShape(TComponent* owner)
     connect(m_pen, &TPersistent::Changed, this, [this] { update(); });
     const long double size = QRUnits::PixelsToTenthMM(DefaultSize, 100);
     Size()->SetValues(size, 0, 0, size);
+    // A shape has no background of its own: its brush fills it.
+    SetTransparent(true);
 }
 
 void TQRShape::SetShape(TQRShapeType value)
