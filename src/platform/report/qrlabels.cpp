@@ -11,6 +11,13 @@
 
 TQRCustomLabel::TQRCustomLabel(TComponent* owner) : TQRPrintable(owner) {}
 
+void TQRCustomLabel::SetName(const QString& newName)
+{
+    TQRPrintable::SetName(newName);
+    if (!Reading())
+        AdjustSize();
+}
+
 void TQRCustomLabel::SetCaption(const QString& value)
 {
     if (value == m_caption)
@@ -97,10 +104,8 @@ void TQRCustomLabel::AdjustSize()
     double width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
-    const int zoom = ReportZoom();
     const long double newWidth = QRUnits::PixelsToTenthMM(std::ceil(width) + 1, 100);
     const long double newHeight = QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * lines.size()), 100);
-    Q_UNUSED(zoom);
     TQRSize* size = Size();
     long double left = size->LeftValue();
     // A right-aligned label keeps its right edge, a centred one its middle.

@@ -14,6 +14,9 @@ class TQRCustomLabel : public TQRPrintable
 public:
     explicit TQRCustomLabel(TComponent* owner);
 
+    // A label without a caption shows its name, so a new name resizes it.
+    void SetName(const QString& newName) override;
+
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& value);
     bool WordWrap() const { return m_wordWrap; }

@@ -192,9 +192,6 @@ void TQuickRep::PaintDesign(QPainter& painter, const QRectF& rect, double scale)
 {
     painter.save();
     painter.fillRect(rect, Qt::white);
-    const double sx = rect.width() / std::max(1.0, QRUnits::TenthMMToPixels(
-                                                       double(m_page->Value(TQRPage::WidthIndex)), 100));
-    Q_UNUSED(sx);
     auto px = [&](TQRPage::ValueIndex index) {
         return QRUnits::TenthMMToPixels(double(m_page->Value(index)), 100) * scale;
     };
