@@ -63,10 +63,17 @@ void TDropDown::SetEditText(const QString& text)
         m_edit->setText(text);
 }
 
-void TDropDown::EmitChangeIfTextChanged(const QString& before)
+void TDropDown::Raise(const TNotifyEvent& event)
+{
+    // A copy: the handler may assign another one, or destroy this control and return.
+    if (const TNotifyEvent handler = event)
+        handler(this);
+}
+
+void TDropDown::ChangeIfTextChanged(const QString& before)
 {
     if (m_edit->text() != before)
-        emit OnChange();
+        Raise(OnChange);
 }
 
 void TDropDown::SetText(const QString& value)
@@ -81,7 +88,7 @@ void TDropDown::SetText(const QString& value)
         SetEditText(m_items.at(index));
         m_edit->selectAll();
     }
-    EmitChangeIfTextChanged(before);
+    ChangeIfTextChanged(before);
 }
 
 void TDropDown::SetItemIndex(int value)
@@ -96,7 +103,7 @@ void TDropDown::SetItemIndex(int value)
     } else {
         SetEditText(QString());
     }
-    EmitChangeIfTextChanged(before);
+    ChangeIfTextChanged(before);
 }
 
 // What the user typed stays in the edit. A text equal to an item makes that item current and
@@ -114,7 +121,7 @@ void TDropDown::EditTextEdited(const QString& text)
             m_edit->setCursorPosition(caret);
         }
     }
-    emit OnChange();
+    Raise(OnChange);
 }
 
 void TDropDown::StepItem(int delta)
@@ -282,14 +289,14 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             if (!isWindowSwitch(event)) {
                 m_edit->selectAll();
-                emit OnEnter();
+                Raise(OnEnter);
             }
             update();
             break;
         case QEvent::FocusOut:
             update();
             if (!isWindowSwitch(event))
-                emit OnExit();
+                Raise(OnExit);
             break;
         // The pointer over the edit is not over the drop-down itself.
         case QEvent::Enter:

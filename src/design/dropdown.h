@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QFrame;
 class QLineEdit;
@@ -27,6 +28,8 @@ class TDropDown : public TControl
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
 
 public:
+    using TNotifyEvent = std::function<void(TComponent* sender)>;
+
     explicit TDropDown(TComponent* owner, QWidget* parent = nullptr);
     ~TDropDown() override;
 
@@ -63,11 +66,11 @@ public:
 
     QSize sizeHint() const override { return QSize(100, 21); }
 
-signals:
-    void OnChange();
-    // Focus entering and leaving the inner edit from elsewhere in the window.
-    void OnEnter();
-    void OnExit();
+    // Events, with the drop-down as sender. OnEnter and OnExit: the focus entering and leaving
+    // the inner edit from elsewhere in the window.
+    TNotifyEvent OnChange;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +89,8 @@ private:
     void EditTextEdited(const QString& text);
     void EditKeyPressed(QKeyEvent* event, bool& consumed);
     void StepItem(int delta);
-    void EmitChangeIfTextChanged(const QString& before);
+    void Raise(const TNotifyEvent& event);
+    void ChangeIfTextChanged(const QString& before);
 
     bool ListEvent(QEvent* event);
     bool PopupPressOutside(QMouseEvent* event);

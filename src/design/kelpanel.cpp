@@ -8,7 +8,8 @@ TKelPanel::TKelPanel(TComponent* owner, QWidget* parent) : TControl(owner, paren
 
 void TKelPanel::Init()
 {
-    emit OnInit(this);
+    if (const TKelMessage handler = OnInit)
+        handler(this);
     QWidget* control = m_activeControl;
     if (!control)
         return;

@@ -3,6 +3,7 @@
 #include "platform/components/control.h"
 
 #include <QPointer>
+#include <functional>
 
 // The container of one editor panel: the strip of editing controls for one report-control
 // class. The main window calls Init each time it shows the panel for a new selection.
@@ -13,6 +14,8 @@ class TKelPanel : public TControl
     Q_PROPERTY(QWidget* ActiveControl READ ActiveControl WRITE SetActiveControl STORED false)
 
 public:
+    using TKelMessage = std::function<void(TKelPanel* panel)>;
+
     explicit TKelPanel(TComponent* owner, QWidget* parent = nullptr);
 
     // Stored with the panel; nothing reads it.
@@ -26,8 +29,8 @@ public:
     // focused control of the window that holds the panel, with an edit's whole text selected.
     virtual void Init();
 
-signals:
-    void OnInit(TKelPanel* panel);
+    // Raised by Init; there the panel reads the selected control.
+    TKelMessage OnInit;
 
 private:
     bool m_multiSelect = true;

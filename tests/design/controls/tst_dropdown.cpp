@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -24,9 +23,10 @@ class ChangeLog
 public:
     explicit ChangeLog(TDropDown& dropDown)
     {
-        QObject::connect(&dropDown, &TDropDown::OnChange, &dropDown, [this, &dropDown] {
+        dropDown.OnChange = [this, &dropDown](TComponent* sender) {
+            QCOMPARE(sender, &dropDown);
             seen.append({dropDown.Text(), dropDown.ItemIndex()});
-        });
+        };
     }
     QList<Seen> seen;
 };
@@ -262,10 +262,10 @@ void TestDropDown::changeHandlerMaySetTheText()
     TDropDown dd(nullptr);
     dd.SetItems(greek);
     int calls = 0;
-    connect(&dd, &TDropDown::OnChange, &dd, [&] {
+    dd.OnChange = [&](TComponent*) {
         ++calls;
         dd.SetText(dd.Text().toUpper());
-    });
+    };
     dd.SetText("gamma");
     QCOMPARE(dd.Text(), QString("GAMMA"));
     QCOMPARE(dd.ItemIndex(), 2);
@@ -359,11 +359,13 @@ void TestDropDown::focusEntryAndExit()
     dd.SetItems(greek);
     dd.SetItemIndex(1);
     w.other->setFocus();
-    QSignalSpy enters(&dd, &TDropDown::OnEnter), exits(&dd, &TDropDown::OnExit);
+    int enters = 0, exits = 0;
+    dd.OnEnter = [&](TComponent*) { ++enters; };
+    dd.OnExit = [&](TComponent*) { ++exits; };
 
     dd.setFocus(Qt::TabFocusReason);
     QVERIFY(dd.Edit()->hasFocus());
-    QCOMPARE(enters.count(), 1);
+    QCOMPARE(enters, 1);
     QCOMPARE(dd.Edit()->selectedText(), QString("Beta"));
     QCOMPARE(pixel(dd, 0, 5).rgb(), dd.palette().color(QPalette::Dark).rgb());
 
@@ -372,11 +374,11 @@ void TestDropDown::focusEntryAndExit()
     QTest::keyClick(dd.PopupList(), Qt::Key_Return);
     QCOMPARE(dd.PopupForm(), nullptr);
     QTRY_VERIFY(dd.Edit()->hasFocus());
-    QCOMPARE(exits.count(), 0);
-    QCOMPARE(enters.count(), 1);
+    QCOMPARE(exits, 0);
+    QCOMPARE(enters, 1);
 
     w.other->setFocus(Qt::TabFocusReason);
-    QCOMPARE(exits.count(), 1);
+    QCOMPARE(exits, 1);
     QCOMPARE(pixel(dd, 0, 5).rgb(), dd.palette().color(QPalette::Window).rgb());
 }
 

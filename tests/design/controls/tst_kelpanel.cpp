@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -39,10 +38,10 @@ void TestKelPanel::initWithoutActiveControlOnlyRaisesOnInit()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     other->setFocus();
 
-    QSignalSpy inits(panel, &TKelPanel::OnInit);
+    QList<TKelPanel*> inits;
+    panel->OnInit = [&](TKelPanel* sender) { inits.append(sender); };
     panel->Init();
-    QCOMPARE(inits.count(), 1);
-    QCOMPARE(inits.at(0).at(0).value<TKelPanel*>(), panel);
+    QCOMPARE(inits, QList<TKelPanel*>{panel});
     QCOMPARE(QApplication::focusWidget(), other);
 }
 
@@ -64,7 +63,7 @@ void TestKelPanel::initFocusesTheActiveControlWithItsTextSelected()
     other->setFocus();
 
     panel->SetActiveControl(edit);
-    connect(panel, &TKelPanel::OnInit, edit, [edit] { edit->setText("Band title"); });
+    panel->OnInit = [edit](TKelPanel*) { edit->setText("Band title"); };
     panel->Init();
     QCOMPARE(window.focusWidget(), edit);
     QCOMPARE(edit->selectedText(), QString("Band title"));
@@ -75,9 +74,10 @@ void TestKelPanel::initOnAPanelOutsideAWindow()
     TKelPanel panel(nullptr);
     QLineEdit edit("text", &panel);
     panel.SetActiveControl(&edit);
-    QSignalSpy inits(&panel, &TKelPanel::OnInit);
+    int inits = 0;
+    panel.OnInit = [&](TKelPanel*) { ++inits; };
     panel.Init();
-    QCOMPARE(inits.count(), 1);
+    QCOMPARE(inits, 1);
     QVERIFY(edit.selectedText().isEmpty());
 }
 
