@@ -41,15 +41,13 @@ QList<TKelCategory>& ClassCategories();
 // Registers a class under a category ("" hides it: known by name, on no page). Throws Exception
 // "Duplicate class<Name>" when the class has a record already; nothing changes then.
 void RegisterKelClass(const QString& category, const TComponentClass& componentClass);
-template <class T>
-void RegisterKelClass(const QString& category)
+template <class T> void RegisterKelClass(const QString& category)
 {
-    RegisterKelClass(category, TComponentClass{&T::staticMetaObject, [](TComponent* owner) -> TComponent* {
-                                                   return new T(owner);
-                                               }});
+    RegisterKelClass(
+        category, TComponentClass{&T::staticMetaObject,
+                                  [](TComponent* owner) -> TComponent* { return new T(owner); }});
 }
-template <class... T>
-void RegisterKelClasses(const QString& category)
+template <class... T> void RegisterKelClasses(const QString& category)
 {
     (RegisterKelClass<T>(category), ...);
 }

@@ -52,7 +52,8 @@ double designPixels(long double tenthMM)
 
 // ---- TQRBaseHeader
 
-TQRBaseHeader::TQRBaseHeader(TComponent* owner) : TQRPrintable(owner), m_header([this] { update(); })
+TQRBaseHeader::TQRBaseHeader(TComponent* owner)
+    : TQRPrintable(owner), m_header([this] { update(); })
 {
     Size()->SetValues(QRUnits::PixelsToTenthMM(20, 100), 0, 0, QRUnits::PixelsToTenthMM(100, 100));
     SetAlignToBand(true);
@@ -151,8 +152,8 @@ void TQRBaseHeader::DrawRow(QPainter& painter, const QRectF& rect, double scale,
     const double x0 = rect.left(), y0 = rect.top();
     const double x1 = rect.right() - 1, y1 = rect.bottom() - 1;
     if (header->LineColors()) {
-        const TColor color = mode == TQRPaintMode::Print ? header->NextLineColor()
-                                                         : header->LineColor1();
+        const TColor color =
+            mode == TQRPaintMode::Print ? header->NextLineColor() : header->LineColor1();
         fill(painter, x0, y0, x1, y1, color.ToQColor());
     }
     const int count = header->ColumnCount();

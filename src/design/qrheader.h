@@ -120,7 +120,8 @@ public:
     // A run starts: the rows start again with LineColor2.
     void Prepare() override;
     void Adjust() override;
-    void Draw(QPainter& painter, const QRectF& rect, double scale, TQRPaintMode mode) const override;
+    void Draw(QPainter& painter, const QRectF& rect, double scale,
+              TQRPaintMode mode) const override;
 
     // A column entry as a number: the point or the locale's separator; anything else is 0.
     static double ParseColumnValue(const QString& entry);
@@ -167,7 +168,8 @@ public:
 
     void Adjust() override;
     void HeaderRemoved(TQrHeader* header) override;
-    void Draw(QPainter& painter, const QRectF& rect, double scale, TQRPaintMode mode) const override;
+    void Draw(QPainter& painter, const QRectF& rect, double scale,
+              TQRPaintMode mode) const override;
 
 private:
     int m_columnLeft = 4;
@@ -184,5 +186,6 @@ public:
 
     void Adjust() override;
     void HeaderRemoved(TQrHeader* header) override;
-    void Draw(QPainter& painter, const QRectF& rect, double scale, TQRPaintMode mode) const override;
+    void Draw(QPainter& painter, const QRectF& rect, double scale,
+              TQRPaintMode mode) const override;
 };

@@ -3,9 +3,9 @@
 #include "classregistry.h"
 #include "kelbasic.h"
 #include "kelcomps.h"
+#include "platform/db/datasource.h"
 #include "platform/db/dbregister.h"
 #include "platform/db/field.h"
-#include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/report/qrimage.h"
@@ -28,12 +28,12 @@ QString categoryName(int index, int id)
 void SetClassHints()
 {
     static const std::pair<const char*, int> hints[] = {
-        {"TQRSubDetail", 32365}, {"TQRBand", 32366},      {"TQRChildBand", 32367},
-        {"TQRGroup", 32368},     {"TQRLabel", 32369},     {"TQRExpr", 32370},
-        {"TQRSysData", 32371},   {"TQRMemo", 32372},      {"TQRRichText", 32373},
-        {"TQRShape", 32374},     {"TQRImage", 32375},     {"TQRDBText", 32376},
-        {"TQRDBRichText", 32377}, {"TQRDBImage", 32378},  {"TQrHeader", 32379},
-        {"TQrLine", 32380},      {"TQrFooter", 32381},    {"TKelQrDbText", 32376},
+        {"TQRSubDetail", 32365},  {"TQRBand", 32366},    {"TQRChildBand", 32367},
+        {"TQRGroup", 32368},      {"TQRLabel", 32369},   {"TQRExpr", 32370},
+        {"TQRSysData", 32371},    {"TQRMemo", 32372},    {"TQRRichText", 32373},
+        {"TQRShape", 32374},      {"TQRImage", 32375},   {"TQRDBText", 32376},
+        {"TQRDBRichText", 32377}, {"TQRDBImage", 32378}, {"TQrHeader", 32379},
+        {"TQrLine", 32380},       {"TQrFooter", 32381},  {"TKelQrDbText", 32376},
     };
     for (const auto& [className, id] : hints)
         SetClassHint(QString::fromLatin1(className), id);

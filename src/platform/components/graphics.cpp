@@ -158,8 +158,7 @@ TColor TColor::ToRGB() const
 {
     if (IsSystemColor()) {
         const int index = m_value & 0xFF;
-        return index < int(std::size(systemColors)) ? TColor(qint32(systemColors[index]))
-                                                    : clBlack;
+        return index < int(std::size(systemColors)) ? TColor(qint32(systemColors[index])) : clBlack;
     }
     return TColor(m_value & 0xFFFFFF);
 }
@@ -336,8 +335,8 @@ QFont TFont::ToQFont() const
 
 bool TFont::SameAs(const TFont& other) const
 {
-    return m_charset == other.m_charset && m_color == other.m_color
-           && m_height == other.m_height && m_name == other.m_name && m_style == other.m_style;
+    return m_charset == other.m_charset && m_color == other.m_color && m_height == other.m_height &&
+           m_name == other.m_name && m_style == other.m_style;
 }
 
 // ---- TPen

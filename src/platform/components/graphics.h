@@ -2,10 +2,10 @@
 
 #include "persistent.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QMetaType>
-#include <QBrush>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -80,8 +80,14 @@ public:
     constexpr TFontCharset(quint8 value) : m_value(value) {}
     constexpr quint8 Value() const { return m_value; }
     constexpr operator quint8() const { return m_value; }
-    friend constexpr bool operator==(TFontCharset a, TFontCharset b) { return a.m_value == b.m_value; }
-    friend constexpr bool operator!=(TFontCharset a, TFontCharset b) { return a.m_value != b.m_value; }
+    friend constexpr bool operator==(TFontCharset a, TFontCharset b)
+    {
+        return a.m_value == b.m_value;
+    }
+    friend constexpr bool operator!=(TFontCharset a, TFontCharset b)
+    {
+        return a.m_value != b.m_value;
+    }
 
 private:
     quint8 m_value = 1;

@@ -65,7 +65,8 @@ private:
         QList<TQRGroup*> groups;
         for (TQRCustomBand* band : m_bands) {
             auto* group = qobject_cast<TQRGroup*>(band);
-            if (group && isMasteredBy(group->Master(), master, m_report) && !m_done.contains(group)) {
+            if (group && isMasteredBy(group->Master(), master, m_report) &&
+                !m_done.contains(group)) {
                 groups.append(group);
                 add(group);
             }
@@ -78,8 +79,8 @@ private:
         }
         for (TQRCustomBand* band : m_bands) {
             auto* sub = qobject_cast<TQRSubDetail*>(band);
-            if (sub && sub != master && isMasteredBy(sub->Master(), master, m_report)
-                && !m_done.contains(sub)) {
+            if (sub && sub != master && isMasteredBy(sub->Master(), master, m_report) &&
+                !m_done.contains(sub)) {
                 add(sub->HeaderBand());
                 addSection(sub, depth + 1);
                 add(sub->FooterBand());

@@ -1,9 +1,9 @@
 #include "qrbands.h"
 
+#include "platform/resources/stringtable.h"
 #include "qrprintable.h"
 #include "qrunits.h"
 #include "quickrep.h"
-#include "platform/resources/stringtable.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,8 +12,7 @@
 // ---- TQRCustomBand
 
 TQRCustomBand::TQRCustomBand(TComponent* owner)
-    : TQRBasePanel(owner), m_size(new TQRSize(this, true, this)),
-      m_childBand([this] { update(); })
+    : TQRBasePanel(owner), m_size(new TQRSize(this, true, this)), m_childBand([this] { update(); })
 {
     m_size->SetHeightValue(QRUnits::PixelsToTenthMM(DefaultHeight, 100));
     resize(200, DefaultHeight);
@@ -125,8 +124,8 @@ void TQRCustomBand::SizeChanged()
 {
     if (m_placing)
         return;
-    const int height = int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()),
-                                                                 ReportZoom())));
+    const int height =
+        int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()), ReportZoom())));
     if (height != this->height()) {
         QWidget::resize(width(), std::max(0, height));
         requestLayout();
@@ -156,7 +155,8 @@ void TQRCustomBand::SetBounds(int left, int top, int width, int height)
 void TQRCustomBand::PlaceBand(int left, int top, int width)
 {
     const int zoom = ReportZoom();
-    const int height = int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()), zoom)));
+    const int height =
+        int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()), zoom)));
     m_placing = true;
     // The stored width follows the page, but a value read from a file that still gives the
     // same pixels is kept exactly.

@@ -24,7 +24,8 @@ class TQRCustomBand : public TQRBasePanel, public TQRSizeHost, public TQRFontFol
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(TQRCustomBand* LinkBand READ LinkBand WRITE SetLinkBand)
     Q_PROPERTY(TQRSize* Size READ Size CONSTANT)
-    Q_PROPERTY(bool PreCaluculateBandHeight READ PreCalculateBandHeight WRITE SetPreCalculateBandHeight)
+    Q_PROPERTY(
+        bool PreCaluculateBandHeight READ PreCalculateBandHeight WRITE SetPreCalculateBandHeight)
     Q_PROPERTY(bool KeepOnOnePage READ KeepOnOnePage WRITE SetKeepOnOnePage)
     Q_PROPERTY(bool Enabled READ BandEnabled WRITE SetBandEnabled)
     // The band's print condition (an expression) lives in its hint.

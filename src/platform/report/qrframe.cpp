@@ -7,8 +7,7 @@ TQRFrame::TQRFrame(QObject* parent) : TPersistent(parent)
     RegisterGraphicsTypes();
 }
 
-template <class T>
-void TQRFrame::change(T& field, T value)
+template <class T> void TQRFrame::change(T& field, T value)
 {
     if (field == value)
         return;

@@ -45,8 +45,7 @@ public:
     void Paint(QPainter& painter, const QRectF& rect, double scale) const;
 
 private:
-    template <class T>
-    void change(T& field, T value);
+    template <class T> void change(T& field, T value);
 
     TColor m_color = clBlack;
     bool m_top = false;

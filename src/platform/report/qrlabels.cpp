@@ -89,8 +89,8 @@ double TQRCustomLabel::ContentHeight(const QString& text, double width) const
     const QFontMetricsF metrics(Font()->ToQFont());
     if (text.isEmpty())
         return metrics.height();
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e7), TextFlags(),
-                                               text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e7), TextFlags(), text);
     return std::ceil(bounds.height());
 }
 
@@ -105,7 +105,8 @@ void TQRCustomLabel::AdjustSize()
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
     const long double newWidth = QRUnits::PixelsToTenthMM(std::ceil(width) + 1, 100);
-    const long double newHeight = QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * lines.size()), 100);
+    const long double newHeight =
+        QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * lines.size()), 100);
     TQRSize* size = Size();
     long double left = size->LeftValue();
     // A right-aligned label keeps its right edge, a centred one its middle.

@@ -160,8 +160,8 @@ void TQRPage::SetValue(ValueIndex index, long double value)
 
 long double TQRPage::UsableWidth() const
 {
-    return std::max(0.0L, m_values[WidthIndex] - m_values[LeftMarginIndex]
-                              - m_values[RightMarginIndex]);
+    return std::max(0.0L,
+                    m_values[WidthIndex] - m_values[LeftMarginIndex] - m_values[RightMarginIndex]);
 }
 
 long double TQRPage::ColumnWidth() const

@@ -25,8 +25,16 @@ class TQRPage : public TPersistent
     Q_CLASSINFO("AlwaysStored", "Columns Orientation PaperSize")
 
 public:
-    enum ValueIndex { TopMarginIndex, LengthIndex, BottomMarginIndex, WidthIndex,
-                      LeftMarginIndex, RightMarginIndex, ColumnSpaceIndex, ValueCount };
+    enum ValueIndex {
+        TopMarginIndex,
+        LengthIndex,
+        BottomMarginIndex,
+        WidthIndex,
+        LeftMarginIndex,
+        RightMarginIndex,
+        ColumnSpaceIndex,
+        ValueCount
+    };
     static constexpr int MaxColumns = 100;
 
     explicit TQRPage(TQRSizeHost* host, QObject* parent = nullptr);

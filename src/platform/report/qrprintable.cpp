@@ -128,12 +128,15 @@ void TQRPrintable::SetTransparent(bool value)
 void TQRPrintable::SetBounds(int left, int top, int width, int height)
 {
     const int zoom = ReportZoom();
-    auto px = [zoom](long double v) { return std::lround(QRUnits::TenthMMToPixels(double(v), zoom)); };
+    auto px = [zoom](long double v) {
+        return std::lround(QRUnits::TenthMMToPixels(double(v), zoom));
+    };
     auto value = [zoom](int pixels) { return QRUnits::PixelsToTenthMM(pixels, zoom); };
     width = std::max(0, width);
     height = std::max(0, height);
     // A coordinate that still gives the same pixels keeps its exact stored value.
-    const long double h = px(m_size->HeightValue()) == height ? m_size->HeightValue() : value(height);
+    const long double h =
+        px(m_size->HeightValue()) == height ? m_size->HeightValue() : value(height);
     const long double l = px(m_size->LeftValue()) == left ? m_size->LeftValue() : value(left);
     const long double t = px(m_size->TopValue()) == top ? m_size->TopValue() : value(top);
     const long double w = px(m_size->WidthValue()) == width ? m_size->WidthValue() : value(width);
@@ -221,7 +224,8 @@ void TQRPrintable::Paint(QPainter& painter, const QRectF& rect, const QString& t
     m_frame->Paint(painter, rect, scale);
 }
 
-void TQRPrintable::PaintContents(QPainter&, const QRectF&, const QString&, double, TQRPaintMode) const
+void TQRPrintable::PaintContents(QPainter&, const QRectF&, const QString&, double,
+                                 TQRPaintMode) const
 {
 }
 

@@ -75,8 +75,8 @@ QString RichTextPlainText(const QByteArray& rtf)
             ; // the delimiter belongs to the control word
         else
             --i;
-        if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info"
-            || word == "pict" || word == "header" || word == "footer")
+        if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
+            word == "pict" || word == "header" || word == "footer")
             skipStack.last() = true;
         else if (skipping)
             continue;

@@ -42,8 +42,8 @@ void TQRShape::PaintContents(QPainter& painter, const QRectF& rect, const QStrin
     if (m_pen->Width() > 0)
         pen.setWidthF(penWidth);
     painter.setPen(pen);
-    if (m_pen->Mode() != TPen::pmCopy && painter.device()
-        && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+    if (m_pen->Mode() != TPen::pmCopy && painter.device() &&
+        painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
         painter.setCompositionMode(TPen::ToCompositionMode(m_pen->Mode()));
     // Lines and outlines stay inside the box: the pen's middle runs half a width in.
     const double inset = m_pen->Style() == TPen::psClear ? 0.0 : penWidth / 2.0;
@@ -72,7 +72,8 @@ void TQRShape::PaintContents(QPainter& painter, const QRectF& rect, const QStrin
     case qrsTopAndBottom:
         painter.drawLine(QPointF(rect.left(), inner.top() + adjust),
                          QPointF(rect.right(), inner.top() + adjust));
-        painter.drawLine(QPointF(rect.left(), inner.bottom()), QPointF(rect.right(), inner.bottom()));
+        painter.drawLine(QPointF(rect.left(), inner.bottom()),
+                         QPointF(rect.right(), inner.bottom()));
         break;
     case qrsRightAndLeft:
         painter.drawLine(QPointF(inner.left(), rect.top()), QPointF(inner.left(), rect.bottom()));

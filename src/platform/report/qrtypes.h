@@ -80,7 +80,14 @@ enum TQRSysDataType {
 };
 Q_ENUM_NS(TQRSysDataType)
 
-enum TQRShapeType { qrsRectangle, qrsCircle, qrsVertLine, qrsHorLine, qrsTopAndBottom, qrsRightAndLeft };
+enum TQRShapeType {
+    qrsRectangle,
+    qrsCircle,
+    qrsVertLine,
+    qrsHorLine,
+    qrsTopAndBottom,
+    qrsRightAndLeft
+};
 Q_ENUM_NS(TQRShapeType)
 
 enum TQRChildPrintOrder { cboAfterParent, cboBeforeParent };

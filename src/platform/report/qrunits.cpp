@@ -65,34 +65,34 @@ TQRPaperDimensions PaperSizeDimensions(TQRPaperSize size)
 {
     // Portrait width x length in millimetres, in paper-code order.
     static const double mm[PaperSizeCount][2] = {
-        {210.0, 297.0},   // Default (A4)
-        {215.9, 279.4},   // Letter
-        {215.9, 279.4},   // Letter small
-        {279.4, 431.8},   // Tabloid
-        {431.8, 279.4},   // Ledger
-        {215.9, 355.6},   // Legal
-        {139.7, 215.9},   // Statement
-        {184.15, 266.7},  // Executive
-        {297.0, 420.0},   // A3
-        {210.0, 297.0},   // A4
-        {210.0, 297.0},   // A4 small
-        {148.0, 210.0},   // A5
-        {250.0, 353.0},   // B4
-        {182.0, 257.0},   // B5
-        {215.9, 330.2},   // Folio
-        {215.0, 275.0},   // Quarto
-        {254.0, 355.6},   // 10 x 14
-        {279.4, 431.8},   // 11 x 17
-        {215.9, 279.4},   // Note
+        {210.0, 297.0},    // Default (A4)
+        {215.9, 279.4},    // Letter
+        {215.9, 279.4},    // Letter small
+        {279.4, 431.8},    // Tabloid
+        {431.8, 279.4},    // Ledger
+        {215.9, 355.6},    // Legal
+        {139.7, 215.9},    // Statement
+        {184.15, 266.7},   // Executive
+        {297.0, 420.0},    // A3
+        {210.0, 297.0},    // A4
+        {210.0, 297.0},    // A4 small
+        {148.0, 210.0},    // A5
+        {250.0, 353.0},    // B4
+        {182.0, 257.0},    // B5
+        {215.9, 330.2},    // Folio
+        {215.0, 275.0},    // Quarto
+        {254.0, 355.6},    // 10 x 14
+        {279.4, 431.8},    // 11 x 17
+        {215.9, 279.4},    // Note
         {98.425, 225.425}, // Envelope #9
-        {104.775, 241.3}, // Envelope #10
-        {114.3, 263.525}, // Envelope #11
-        {120.65, 279.4},  // Envelope #12
-        {127.0, 292.1},   // Envelope #14
-        {431.8, 558.8},   // C sheet
-        {558.8, 863.6},   // D sheet
-        {863.6, 1117.6},  // E sheet
-        {210.0, 297.0},   // Custom: starts as A4
+        {104.775, 241.3},  // Envelope #10
+        {114.3, 263.525},  // Envelope #11
+        {120.65, 279.4},   // Envelope #12
+        {127.0, 292.1},    // Envelope #14
+        {431.8, 558.8},    // C sheet
+        {558.8, 863.6},    // D sheet
+        {863.6, 1117.6},   // E sheet
+        {210.0, 297.0},    // Custom: starts as A4
     };
     const int index = std::clamp(int(size), 0, PaperSizeCount - 1);
     return {mm[index][0] * 10.0, mm[index][1] * 10.0};

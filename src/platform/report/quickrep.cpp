@@ -127,24 +127,24 @@ TQRBand* TQuickRep::CreateBand(TQRBandType type)
 
 void TQuickRep::ArrangeBands()
 {
-    if (m_arranging || ComponentState().testFlag(csLoading)
-        || ComponentState().testFlag(csDestroying))
+    if (m_arranging || ComponentState().testFlag(csLoading) ||
+        ComponentState().testFlag(csDestroying))
         return;
     m_arranging = true;
     const QSize page = PagePixelSize();
     QWidget::resize(page);
     const QRect content = ContentPixelRect();
     // Band widths are cut to whole pixels, as report files made elsewhere store them.
-    const int columnWidth = int(QRUnits::TenthMMToPixels(double(m_page->ColumnWidth()), m_zoom)
-                                + 1e-6);
+    const int columnWidth =
+        int(QRUnits::TenthMMToPixels(double(m_page->ColumnWidth()), m_zoom) + 1e-6);
     int top = content.top();
     for (TQRCustomBand* band : BandList(false)) {
         // Bands that print once per column are a column wide; the others span the page.
         TQRBandType type = band->BandType();
         if (auto* child = qobject_cast<TQRChildBand*>(band); child && child->ParentBand())
             type = child->ParentBand()->BandType();
-        const bool perColumn = m_page->Columns() > 1 && type != rbTitle && type != rbPageHeader
-                               && type != rbPageFooter && type != rbSummary && type != rbOverlay;
+        const bool perColumn = m_page->Columns() > 1 && type != rbTitle && type != rbPageHeader &&
+                               type != rbPageFooter && type != rbSummary && type != rbOverlay;
         band->PlaceBand(content.left(), top, perColumn ? columnWidth : content.width());
         top += band->height();
     }
@@ -195,10 +195,10 @@ void TQuickRep::PaintDesign(QPainter& painter, const QRectF& rect, double scale)
     auto px = [&](TQRPage::ValueIndex index) {
         return QRUnits::TenthMMToPixels(double(m_page->Value(index)), 100) * scale;
     };
-    const QRectF content(rect.left() + px(TQRPage::LeftMarginIndex),
-                         rect.top() + px(TQRPage::TopMarginIndex),
-                         rect.width() - px(TQRPage::LeftMarginIndex) - px(TQRPage::RightMarginIndex),
-                         rect.height() - px(TQRPage::TopMarginIndex) - px(TQRPage::BottomMarginIndex));
+    const QRectF content(
+        rect.left() + px(TQRPage::LeftMarginIndex), rect.top() + px(TQRPage::TopMarginIndex),
+        rect.width() - px(TQRPage::LeftMarginIndex) - px(TQRPage::RightMarginIndex),
+        rect.height() - px(TQRPage::TopMarginIndex) - px(TQRPage::BottomMarginIndex));
     // Margins as a light dotted outline.
     QPen marginPen(QColor(0xC8, 0xCE, 0xDA), 1, Qt::DotLine);
     marginPen.setCosmetic(true);

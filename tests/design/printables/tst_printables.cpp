@@ -267,10 +267,12 @@ void TestPrintables::headerReferenceMustBeAHeaderOfTheSameOwner()
     reader.OnError = [](TReader&, const QString&, bool& handled) { handled = true; };
     reader.ReadRootComponent(&report);
     SetFindGlobalComponent(previous);
-    QCOMPARE(qobject_cast<TQrLine*>(report.FindComponent(QStringLiteral("Line1"))->object())->Header(),
-             nullptr);
-    QCOMPARE(qobject_cast<TQrLine*>(report.FindComponent(QStringLiteral("Line2"))->object())->Header(),
-             nullptr);
+    QCOMPARE(
+        qobject_cast<TQrLine*>(report.FindComponent(QStringLiteral("Line1"))->object())->Header(),
+        nullptr);
+    QCOMPARE(
+        qobject_cast<TQrLine*>(report.FindComponent(QStringLiteral("Line2"))->object())->Header(),
+        nullptr);
 }
 
 void TestPrintables::repeatedValuesPrintOnce_data()
@@ -278,8 +280,10 @@ void TestPrintables::repeatedValuesPrintOnce_data()
     QTest::addColumn<bool>("printDuplicates");
     QTest::addColumn<QStringList>("printed");
     // The whole value counts, with case: SMITH after Smith is another value.
-    QTest::newRow("repeats are blank") << false << QStringList{"Smith", "SMITH", "Jones", "", "Smith"};
-    QTest::newRow("print duplicates") << true << QStringList{"Smith", "SMITH", "Jones", "Jones", "Smith"};
+    QTest::newRow("repeats are blank")
+        << false << QStringList{"Smith", "SMITH", "Jones", "", "Smith"};
+    QTest::newRow("print duplicates")
+        << true << QStringList{"Smith", "SMITH", "Jones", "Jones", "Smith"};
 }
 
 void TestPrintables::repeatedValuesPrintOnce()
@@ -420,7 +424,8 @@ std::unique_ptr<TQuickRep> TestPrintables::makeShowcase()
     kelText->SetDataField(QStringLiteral("Country"));
     kelText->SetBounds(470, 78, 120, 17);
     // Text on the table row lets the row colour through, as a table layout would have it.
-    for (TQRCustomBand* band : {static_cast<TQRCustomBand*>(detail), static_cast<TQRCustomBand*>(columns)})
+    for (TQRCustomBand* band :
+         {static_cast<TQRCustomBand*>(detail), static_cast<TQRCustomBand*>(columns)})
         for (QObject* child : band->children())
             if (auto* printable = qobject_cast<TQRPrintable*>(child))
                 printable->SetTransparent(true);
@@ -449,7 +454,8 @@ void TestPrintables::screenshotOfEveryControl()
         ink = page.pixelColor(x, title.top() + 22).lightness() < 100;
     QVERIFY(ink);
     report->SetZoom(150);
-    QVERIFY(report->grab().toImage().save(folder + QStringLiteral("/report-every-control-150.png")));
+    QVERIFY(
+        report->grab().toImage().save(folder + QStringLiteral("/report-every-control-150.png")));
     qInfo("Screenshot: %s", qPrintable(file));
 }
 

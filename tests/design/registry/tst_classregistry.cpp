@@ -55,9 +55,9 @@ void TestClassRegistry::startupPages()
     GetCategoryName(2, name);
     QCOMPARE(name, QStringLiteral("Extra"));
     QCOMPARE(classesOf(0), QStringList({"TQRSubDetail", "TQRBand", "TQRChildBand", "TQRGroup"}));
-    QCOMPARE(classesOf(1), QStringList({"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo",
-                                        "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage",
-                                        "TQRDBImage"}));
+    QCOMPARE(classesOf(1),
+             QStringList({"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo",
+                          "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage", "TQRDBImage"}));
     QCOMPARE(classesOf(2), QStringList({"TQrHeader", "TQrLine", "TQrFooter", "TKelQrDbText"}));
     // Hidden classes have records too: 18 on pages, 5 hidden.
     QCOMPARE(int(ClassInfoList().size()), 23);

@@ -158,8 +158,8 @@ inline std::unique_ptr<TQuickRep> makeEverything(TDataSet* dataSet = nullptr)
     circle->Brush()->SetColor(clYellow);
     circle->Pen()->SetWidth(2);
 
-    auto* childText = add<TQRLabel>(r, detail->ChildBand(), QStringLiteral("ChildLabel"), 20, 6,
-                                    200, 17);
+    auto* childText =
+        add<TQRLabel>(r, detail->ChildBand(), QStringLiteral("ChildLabel"), 20, 6, 200, 17);
     childText->SetCaption(QStringLiteral("Orders of this customer:"));
     childText->Font()->SetStyle(fsItalic);
     childText->Font()->SetColor(clGray);

@@ -63,7 +63,8 @@ void TestReportModel::charsetTable()
     QCOMPARE(IdentToCharset(QStringLiteral("russian_charset"))->Value(), quint8(204));
     QCOMPARE(IdentToCharset(QStringLiteral("EASTEUROPE_CHARSET"))->Value(), quint8(238));
     QVERIFY(!IdentToCharset(QStringLiteral("NO_CHARSET")));
-    QCOMPARE(CharsetToIdent(TFontCharset(DEFAULT_CHARSET)).value(), QStringLiteral("DEFAULT_CHARSET"));
+    QCOMPARE(CharsetToIdent(TFontCharset(DEFAULT_CHARSET)).value(),
+             QStringLiteral("DEFAULT_CHARSET"));
     QVERIFY(!CharsetToIdent(TFontCharset(99)));
     // A colour converts to what Qt paints with.
     QCOMPARE(TColor(0x00FF8040).ToQColor(), QColor(0x40, 0x80, 0xFF));
@@ -106,8 +107,8 @@ void TestReportModel::sizeInReportUnits_data()
     QTest::newRow("inches") << int(QRTypes::Inches) << 1.0 << 254.0;
     QTest::newRow("pixels at 96 per inch") << int(QRTypes::Pixels) << 96.0 << 254.0;
     QTest::newRow("native is tenths of a millimetre") << int(QRTypes::Native) << 37.5 << 37.5;
-    QTest::newRow("characters are tenths of an inch across") << int(QRTypes::Characters) << 10.0
-                                                             << 254.0;
+    QTest::newRow("characters are tenths of an inch across")
+        << int(QRTypes::Characters) << 10.0 << 254.0;
 }
 
 void TestReportModel::sizeInReportUnits()
@@ -148,7 +149,8 @@ void TestReportModel::pixelsKeepExactValues()
 void TestReportModel::zoomRescalesTheReport()
 {
     auto report = reportfixture::makeEverything();
-    auto* label = qobject_cast<TQRLabel*>(report->FindComponent(QStringLiteral("NameCaption"))->object());
+    auto* label =
+        qobject_cast<TQRLabel*>(report->FindComponent(QStringLiteral("NameCaption"))->object());
     auto* detail = report->Bands()->DetailBand();
     const long double left = label->Size()->LeftValue();
     report->SetZoom(200);
@@ -168,10 +170,9 @@ void TestReportModel::bandsStackInTypeOrder()
     QStringList order;
     for (TQRCustomBand* band : report->BandList())
         order << band->Name();
-    const QStringList expected = {"PageHeaderBand1", "TitleBand1",    "ColumnHeaderBand1",
-                                  "QRGroup1",        "DetailBand1",   "ChildBand1",
-                                  "QRSubDetail1",    "GroupFooterBand1", "SummaryBand1",
-                                  "PageFooterBand1"};
+    const QStringList expected = {
+        "PageHeaderBand1", "TitleBand1",   "ColumnHeaderBand1", "QRGroup1",     "DetailBand1",
+        "ChildBand1",      "QRSubDetail1", "GroupFooterBand1",  "SummaryBand1", "PageFooterBand1"};
     QCOMPARE(order, expected);
     // They touch, from the top margin down, inside the margins.
     const QRect content = report->ContentPixelRect();
@@ -229,9 +230,12 @@ void TestReportModel::columnsAndDegenerateValues()
 void TestReportModel::referencesClearWhenDestroyed()
 {
     auto report = reportfixture::makeEverything();
-    auto* group = qobject_cast<TQRGroup*>(report->FindComponent(QStringLiteral("QRGroup1"))->object());
-    auto* sub = qobject_cast<TQRSubDetail*>(report->FindComponent(QStringLiteral("QRSubDetail1"))->object());
-    auto* expr = qobject_cast<TQRExpr*>(report->FindComponent(QStringLiteral("CityExpr"))->object());
+    auto* group =
+        qobject_cast<TQRGroup*>(report->FindComponent(QStringLiteral("QRGroup1"))->object());
+    auto* sub = qobject_cast<TQRSubDetail*>(
+        report->FindComponent(QStringLiteral("QRSubDetail1"))->object());
+    auto* expr =
+        qobject_cast<TQRExpr*>(report->FindComponent(QStringLiteral("CityExpr"))->object());
     QVERIFY(group->FooterBand());
     delete group->FooterBand();
     QVERIFY(!group->FooterBand());
@@ -342,7 +346,8 @@ void TestReportModel::designTexts()
     QCOMPARE(text("NameText"), QStringLiteral("[Name]"));
     QCOMPARE(text("CityExpr"), QStringLiteral("Customers.City + ' (' + Customers.Zip + ')'"));
     QCOMPARE(text("PageNumber"), QStringLiteral("Page (Page number)"));
-    QCOMPARE(text("Notes"), QStringLiteral("Delivery on weekdays only,\nring twice at the back door."));
+    QCOMPARE(text("Notes"),
+             QStringLiteral("Delivery on weekdays only,\nring twice at the back door."));
     QCOMPARE(text("Terms"), QStringLiteral("Terms: net 30 days\nPrices in euro."));
     QCOMPARE(report->Bands()->DetailBand()->BandTypeText(), QStringLiteral("Detail band"));
 }

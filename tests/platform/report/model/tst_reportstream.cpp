@@ -94,7 +94,8 @@ void TestReportStream::everythingSurvivesBinaryAndText()
     const auto fromText = read(ObjectTextToBinary(text));
     QCOMPARE(ObjectBinaryToText(write(fromText.get())), text);
     // The lines real report files have.
-    QVERIFY(text.contains("  Page.Values = (\n    100.000000000000000000\n    2970.000000000000000000"));
+    QVERIFY(text.contains(
+        "  Page.Values = (\n    100.000000000000000000\n    2970.000000000000000000"));
     QVERIFY(text.contains("Frame.DrawRight = False"));
     QVERIFY(text.contains("BandType = rbColumnHeader"));
     QVERIFY(text.contains("Master = Owner"));
@@ -108,7 +109,9 @@ void TestReportStream::valuesReadBack()
 {
     const auto original = makeWithData();
     const auto copy = read(write(original.get()));
-    auto find = [&](const char* name) { return copy->FindComponent(QLatin1String(name))->object(); };
+    auto find = [&](const char* name) {
+        return copy->FindComponent(QLatin1String(name))->object();
+    };
     QCOMPARE(copy->ReportTitle(), QStringLiteral("Customer list"));
     QCOMPARE(copy->PrinterSettings()->Copies(), 2);
     QCOMPARE(copy->Options(), TQuickRepOptions(QRTypes::FirstPageHeader));
@@ -142,7 +145,8 @@ void TestReportStream::valuesReadBack()
     QCOMPARE(name->DataSet(), copy->DataSet());
     QCOMPARE(name->Size()->LeftValue(),
              qobject_cast<TQRDBText*>(original->FindComponent(QStringLiteral("NameText"))->object())
-                 ->Size()->LeftValue());
+                 ->Size()
+                 ->LeftValue());
 }
 
 void TestReportStream::fontsAreWrittenOnlyWhenOwn()
@@ -160,10 +164,12 @@ void TestReportStream::fontsAreWrittenOnlyWhenOwn()
     QVERIFY(titleBlock.contains("Font.Style = [fsBold]\n"));
     QVERIFY(titleBlock.contains("ParentFont = False\n"));
     const auto copy = read(write(original.get()));
-    auto* label = qobject_cast<TQRLabel*>(copy->FindComponent(QStringLiteral("TitleLabel"))->object());
+    auto* label =
+        qobject_cast<TQRLabel*>(copy->FindComponent(QStringLiteral("TitleLabel"))->object());
     QVERIFY(!label->ParentFont());
     QCOMPARE(label->Font()->Size(), 18);
-    auto* dbText = qobject_cast<TQRDBText*>(copy->FindComponent(QStringLiteral("NameText"))->object());
+    auto* dbText =
+        qobject_cast<TQRDBText*>(copy->FindComponent(QStringLiteral("NameText"))->object());
     QVERIFY(dbText->ParentFont());
     QCOMPARE(dbText->Font()->Name(), QStringLiteral("Arial"));
 }
@@ -216,7 +222,7 @@ void TestReportStream::fixtureDetails()
 {
     auto load = [](const char* name) {
         QFile f(QStringLiteral(KEL_FIXTURES_DIR "/forms/fjcarazo__Contabilidad/"
-                               "trunk__sources__OSFinancials__Reports__%1.dfm")
+                                                "trunk__sources__OSFinancials__Reports__%1.dfm")
                     .arg(QLatin1String(name)));
         f.open(QIODevice::ReadOnly);
         QStringList errors;
@@ -224,9 +230,11 @@ void TestReportStream::fixtureDetails()
     };
     const auto ledger = load("GLLedgerReport");
     // A forward reference: the group names a sub-detail defined further down.
-    auto* period = qobject_cast<TQRGroup*>(ledger->FindComponent(QStringLiteral("qrBdPeriod"))->object());
+    auto* period =
+        qobject_cast<TQRGroup*>(ledger->FindComponent(QStringLiteral("qrBdPeriod"))->object());
     QCOMPARE(period->Master(),
-             qobject_cast<TQRBasePanel*>(ledger->FindComponent(QStringLiteral("QRSubDetail1"))->object()));
+             qobject_cast<TQRBasePanel*>(
+                 ledger->FindComponent(QStringLiteral("QRSubDetail1"))->object()));
     QCOMPARE(period->FooterBand()->Name(), QStringLiteral("qrBdPeriodFoot"));
     QCOMPARE(period->Expression(), QStringLiteral("qryTransactionReport.WPeriodID"));
     // The bands stand where the file had them.
@@ -251,12 +259,14 @@ void TestReportStream::reportAsChildOfAForm()
         errors << message;
     };
     reader.ReadRootComponent(&form);
-    auto* report = qobject_cast<TQuickRep*>(form.FindComponent(QStringLiteral("QuickRep1"))->object());
+    auto* report =
+        qobject_cast<TQuickRep*>(form.FindComponent(QStringLiteral("QuickRep1"))->object());
     QVERIFY(report);
     QStringList order;
     for (TQRCustomBand* band : report->BandList())
         order << band->Name();
-    QCOMPARE(order, QStringList({"TitleBand1", "ColumnHeaderBand1", "DetailBand1", "PageFooterBand1"}));
+    QCOMPARE(order,
+             QStringList({"TitleBand1", "ColumnHeaderBand1", "DetailBand1", "PageFooterBand1"}));
     QCOMPARE(report->Font()->Height(), -13);
     QCOMPARE(report->Units(), QRTypes::MM);
 }
@@ -266,8 +276,8 @@ void TestReportStream::damagedStreamsFailCleanly_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("a paper size that does not exist")
         << QByteArray("object R: TQuickRep\n  Page.PaperSize = A99\nend\n");
-    QTest::newRow("a size list of strings")
-        << QByteArray("object R: TQuickRep\n  object B: TQRBand\n    Size.Values = ( 'a' 'b')\n  end\nend\n");
+    QTest::newRow("a size list of strings") << QByteArray(
+        "object R: TQuickRep\n  object B: TQRBand\n    Size.Values = ( 'a' 'b')\n  end\nend\n");
     QTest::newRow("a picture that is no picture")
         << QByteArray("object R: TQuickRep\n  object B: TQRBand\n    object I: TQRImage\n"
                       "      Picture.Data = {00}\n    end\n  end\nend\n");
