@@ -125,6 +125,7 @@ void TDatabase::Open(const QString& userName, const QString& password)
 void TDatabase::Close()
 {
     FlushSchemaCache();
+    m_snapshotDepth = 0;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -374,7 +375,7 @@ QString TDatabase::QuoteField(const QString& name) const
 
 void TDatabase::BeginReadOnly()
 {
-    if (m_kind != TDriverKind::Postgres)
+    if (m_kind != TDriverKind::Postgres || m_snapshotDepth > 0)
         return;
     QSqlQuery q(Connection());
     if (!q.exec(QStringLiteral("BEGIN READ ONLY")))
@@ -384,8 +385,31 @@ void TDatabase::BeginReadOnly()
 
 void TDatabase::EndReadOnly()
 {
-    if (m_kind != TDriverKind::Postgres)
+    if (m_kind != TDriverKind::Postgres || m_snapshotDepth > 0)
         return;
     QSqlQuery q(Connection());
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void TDatabase::BeginSnapshot()
+{
+    if (m_snapshotDepth++ > 0 || !Connected())
+        return;
+    QSqlQuery q(Connection());
+    const QString begin = m_kind == TDriverKind::Postgres
+                              ? QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ")
+                              : QStringLiteral("BEGIN");
+    if (!q.exec(begin)) {
+        m_snapshotDepth = 0;
+        throw EDatabaseError(QStringLiteral("%1: cannot start a read transaction: %2")
+                                 .arg(m_aliasName, errorText(q.lastError())));
+    }
+}
+
+void TDatabase::EndSnapshot()
+{
+    if (m_snapshotDepth == 0 || --m_snapshotDepth > 0 || !Connected())
+        return;
+    QSqlQuery q(Connection());
+    q.exec(m_kind == TDriverKind::Postgres ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
 }

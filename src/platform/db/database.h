@@ -68,9 +68,16 @@ public:
     QString QuoteTable(const QString& name) const;
     QString QuoteField(const QString& name) const;
 
-    // Brackets every statement: on PostgreSQL a read-only transaction.
+    // Brackets every statement: on PostgreSQL a read-only transaction (inside a snapshot,
+    // nothing more).
     void BeginReadOnly();
     void EndReadOnly();
+    // One read transaction over many statements (nesting): every statement sees the same
+    // data, and SQLite takes its read lock once instead of per statement. Keep it short: on
+    // SQLite a writer waits while it lasts.
+    void BeginSnapshot();
+    void EndSnapshot();
+    bool InSnapshot() const { return m_snapshotDepth > 0; }
 
     int RefCount() const { return m_refCount; }
     void AddRef() { ++m_refCount; }
@@ -86,6 +93,7 @@ private:
     TDriverKind m_kind;
     QString m_connectionName;
     int m_refCount = 0;
+    int m_snapshotDepth = 0;
     bool m_loginFailed = false;
     std::optional<QStringList> m_tableNames;
     std::optional<QStringList> m_systemTableNames;

@@ -1,5 +1,6 @@
 #include "dbdataset.h"
 
+#include "dberrors.h"
 #include "session.h"
 
 TDBDataSet::TDBDataSet(TComponent* owner) : TDataSet(owner) {}
@@ -30,6 +31,30 @@ void TDBDataSet::CloseDatabase()
     if (m_database) {
         TDatabase* database = m_database;
         m_database = nullptr;
+        Session().CloseDatabase(database);
+    }
+}
+
+TReadSnapshot::TReadSnapshot(const QList<TDataSet*>& dataSets)
+{
+    for (TDataSet* dataSet : dataSets) {
+        auto* db = dynamic_cast<TDBDataSet*>(dataSet);
+        TDatabase* database = db ? db->Database() : nullptr;
+        if (!database || m_databases.contains(database))
+            continue;
+        database->BeginSnapshot();
+        database->AddRef(); // the connection stays while the snapshot does
+        m_databases.append(database);
+    }
+}
+
+TReadSnapshot::~TReadSnapshot()
+{
+    for (TDatabase* database : std::as_const(m_databases)) {
+        try {
+            database->EndSnapshot();
+        } catch (...) {
+        }
         Session().CloseDatabase(database);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 
+#include <QList>
 #include <QString>
 
 class TDatabase;
@@ -32,4 +33,20 @@ private:
     QString m_databaseName;
     QString m_sessionName;
     TDatabase* m_database = nullptr;
+};
+
+// While it lives, the databases of the given open data sets each run one read transaction
+// (TDatabase::BeginSnapshot): a report run sees one state of the data, and master-detail
+// reading takes SQLite's lock once. Data sets that are not open, or not on a database, are
+// passed over.
+class TReadSnapshot
+{
+public:
+    explicit TReadSnapshot(const QList<TDataSet*>& dataSets);
+    ~TReadSnapshot();
+    TReadSnapshot(const TReadSnapshot&) = delete;
+    TReadSnapshot& operator=(const TReadSnapshot&) = delete;
+
+private:
+    QList<TDatabase*> m_databases;
 };

@@ -40,25 +40,77 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
-// Text from the database: SQLite keeps dates as ISO text ("2024-03-05", "2024-03-05 10:30:00").
+// Digits at text[at, at + count) as a number, or -1.
+int digitsAt(const QString& text, qsizetype at, int count)
+{
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "HH:MM[:SS[.fff]]" at `at`; invalid when it is not that.
+QTime parseTime(const QString& t, qsizetype at)
+{
+    const int h = digitsAt(t, at, 2);
+    const int m = t.size() > at + 2 && t.at(at + 2) == u':' ? digitsAt(t, at + 3, 2) : -1;
+    if (h < 0 || m < 0)
+        return QTime();
+    int s = 0;
+    int ms = 0;
+    qsizetype end = at + 5;
+    if (end < t.size() && t.at(end) == u':') {
+        s = digitsAt(t, end + 1, 2);
+        end += 3;
+        if (s >= 0 && end < t.size() && (t.at(end) == u'.' || t.at(end) == u',')) {
+            int digits = 0;
+            qsizetype i = end + 1;
+            for (; i < t.size() && t.at(i).isDigit(); ++i)
+                if (digits < 3) {
+                    ms = ms * 10 + (t.at(i).unicode() - u'0');
+                    ++digits;
+                }
+            for (; digits < 3; ++digits)
+                ms *= 10;
+            end = i;
+        }
+    }
+    if (s < 0 || end != t.size())
+        return QTime();
+    return QTime(h, m, s, ms);
+}
+
+// Text from the database: SQLite keeps dates as ISO text ("2024-03-05", "2024-03-05 10:30:00",
+// "2024-03-05T10:30:00.000"). Read by hand: this runs for every value a report prints.
 QDateTime parseDateTimeText(const QString& text, bool* ok)
 {
     const QString t = text.trimmed();
     *ok = true;
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (dt.isValid())
-        return dt;
-    const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
-    if (date.isValid()) {
-        if (t.size() == 10)
-            return QDateTime(date, QTime(0, 0));
-        const QTime time = QTime::fromString(t.mid(11), Qt::ISODateWithMs);
-        if (time.isValid())
-            return QDateTime(date, time);
+    const int year = digitsAt(t, 0, 4);
+    if (year >= 0 && t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-') {
+        const QDate date(year, digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+        if (date.isValid()) {
+            if (t.size() == 10)
+                return QDateTime(date, QTime(0, 0), Qt::UTC);
+            if (t.at(10) == u' ' || t.at(10) == u'T') {
+                const QTime time = parseTime(t, 11);
+                if (time.isValid())
+                    return QDateTime(date, time, Qt::UTC);
+            }
+        }
     }
-    const QTime time = QTime::fromString(t, Qt::ISODateWithMs);
+    const QTime time = parseTime(t, 0);
     if (time.isValid())
-        return QDateTime(QDate(1899, 12, 30), time);
+        return QDateTime(QDate(1899, 12, 30), time, Qt::UTC);
+    const QDateTime other = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (other.isValid())
+        return other;
     *ok = false;
     return QDateTime();
 }
@@ -235,9 +287,9 @@ QDateTime TField::AsDateTime() const
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     default:
         break;
     }

@@ -67,7 +67,8 @@ public:
     QVariant AsVariant() const { return Value(); }
     bool IsNull() const;
     virtual QString AsString() const;
-    // These raise EDatabaseError when the value cannot be read as the type.
+    // These raise EDatabaseError when the value cannot be read as the type. Dates and times
+    // without a zone come as Qt::UTC date-times: plain calendar values, no zone arithmetic.
     virtual qint32 AsInteger() const;
     virtual qint64 AsLargeInt() const;
     virtual double AsFloat() const;

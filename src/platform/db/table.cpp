@@ -248,21 +248,35 @@ void TTable::PrepareSelect(bool filtered)
     m_select = std::move(select);
     m_filtered = !detailFields.isEmpty();
     m_lastMasterValues.clear();
+    m_masterFieldRefs.clear();
+    m_hasPendingValues = false;
 }
 
-QVariantList TTable::MasterValues() const
+QVariantList TTable::MasterValues()
 {
-    QVariantList values;
     TDataSet* master = m_masterLink.DataSet();
-    const TDatabase::TDriverKind kind = Database()->DriverKind();
-    for (const QString& name : m_masterFields.split(u';', Qt::SkipEmptyParts)) {
-        TField* field = master ? master->FindField(name.trimmed()) : nullptr;
-        if (!field)
-            throw EDatabaseError(
-                QStringLiteral("%1: the master data set %2 has no field '%3' (MasterFields).")
-                    .arg(DisplayName(), master ? master->Name() : QString(), name.trimmed()));
-        values.append(ToDatabaseValue(field->Value(), kind));
+    bool stale = master != m_masterFieldsOf || m_masterFieldRefs.isEmpty();
+    for (const QPointer<TField>& field : std::as_const(m_masterFieldRefs))
+        stale = stale || !field || field->DataSet() != master;
+    if (stale) {
+        m_masterFieldRefs.clear();
+        m_masterFieldsOf = master;
+        for (const QString& name : m_masterFields.split(u';', Qt::SkipEmptyParts)) {
+            TField* field = master ? master->FindField(name.trimmed()) : nullptr;
+            if (!field) {
+                m_masterFieldRefs.clear();
+                throw EDatabaseError(
+                    QStringLiteral("%1: the master data set %2 has no field '%3' (MasterFields).")
+                        .arg(DisplayName(), master ? master->Name() : QString(), name.trimmed()));
+            }
+            m_masterFieldRefs.append(field);
+        }
     }
+    QVariantList values;
+    values.reserve(m_masterFieldRefs.size());
+    const TDatabase::TDriverKind kind = Database()->DriverKind();
+    for (const QPointer<TField>& field : std::as_const(m_masterFieldRefs))
+        values.append(ToDatabaseValue(field->Value(), kind));
     return values;
 }
 
@@ -270,7 +284,9 @@ void TTable::ExecuteSelect(TRowBuffer& rows)
 {
     TDatabase* database = Database();
     if (m_filtered) {
-        m_lastMasterValues = MasterValues();
+        if (!m_hasPendingValues)
+            m_lastMasterValues = MasterValues();
+        m_hasPendingValues = false;
         for (int i = 0; i < m_lastMasterValues.size(); ++i)
             m_select->bindValue(i, m_lastMasterValues.at(i));
     }
@@ -293,10 +309,14 @@ void TTable::MasterChanged()
     const bool wanted = WantsMasterFilter();
     if (wanted != m_filtered) {
         PrepareSelect(wanted);
-    } else if (wanted && MasterValues() == m_lastMasterValues) {
-        return; // the master moved to a record with the same key: same rows
     } else if (!wanted) {
         return;
+    } else {
+        QVariantList values = MasterValues();
+        if (values == m_lastMasterValues)
+            return; // the master moved to a record with the same key: same rows
+        m_lastMasterValues = std::move(values);
+        m_hasPendingValues = true;
     }
     ReloadRows([this](TRowBuffer& rows) { ExecuteSelect(rows); });
 }

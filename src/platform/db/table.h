@@ -5,6 +5,7 @@
 #include "dbdataset.h"
 #include "indexdefs.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,7 @@ private:
     void MasterChanged();
     void Reorder();
     bool WantsMasterFilter() const;
-    QVariantList MasterValues() const;
+    QVariantList MasterValues();
 
     QString m_tableName;
     QString m_indexName;
@@ -100,5 +101,9 @@ private:
     std::unique_ptr<QSqlQuery> m_select;
     TTableInfo m_info;
     QVariantList m_lastMasterValues;
+    // The master's fields named by MasterFields, found once per master data set.
+    QList<QPointer<TField>> m_masterFieldRefs;
+    const TDataSet* m_masterFieldsOf = nullptr;
     bool m_filtered = false;
+    bool m_hasPendingValues = false; // m_lastMasterValues are the ones to bind next
 };

@@ -334,6 +334,9 @@ void TDemoDataTests::detailOfDetailFollows()
     customers->Open();
     orders->Open();
     lines->Open();
+    // A report run reads inside one snapshot; the links work the same in it.
+    auto snapshot = std::make_unique<TReadSnapshot>(QList<TDataSet*>{customers, orders, lines});
+    QVERIFY(orders->Database()->InSnapshot());
     QCOMPARE(lines->RecordCount(), 1); // 5001
     orders->Next();
     QCOMPARE(lines->RecordCount(), 2); // 5062
@@ -342,6 +345,10 @@ void TDemoDataTests::detailOfDetailFollows()
     QCOMPARE(orders->FieldByName("OrderNo")->AsInteger(), 5034);
     QCOMPARE(lines->RecordCount(), 4);
     QCOMPARE(column(lines, "LineNo"), (QStringList{"1", "2", "3", "4"}));
+    snapshot.reset();
+    QVERIFY(!orders->Database()->InSnapshot());
+    customers->Next();
+    QCOMPARE(orders->FieldByName("CustNo")->AsInteger(), 1003);
 }
 
 void TDemoDataTests::queryParametersOfEachType_data()
