@@ -7,6 +7,7 @@
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
 #include "design/selection.h"
+#include "platform/report/quickrep.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -8,6 +8,9 @@
 #include "platform/components/classes.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/qrbands.h"
+#include "platform/report/qrprintable.h"
+#include "platform/report/quickrep.h"
 #include "platform/resources/stringtable.h"
 
 #include <QApplication>
@@ -23,15 +26,11 @@ std::function<TCustomKelDBForm*(TCustomKelDesignForm* owner)> CreateReportDataFo
 
 namespace {
 
-// A new report owned by `owner`, named "QuickRep"; null while report classes are not registered.
-TControl* NewReport(TComponent* owner)
+// A new report owned by `owner`, named "QuickRep".
+TQuickRep* NewReport(TComponent* owner)
 {
-    const TComponentClass* cls = FindComponentClass(QStringLiteral("TQuickRep"));
-    if (!cls)
-        return nullptr;
-    auto* report = dynamic_cast<TControl*>(cls->create(owner));
-    if (report)
-        report->SetName(QStringLiteral("QuickRep"));
+    auto* report = new TQuickRep(owner);
+    report->SetName(QStringLiteral("QuickRep"));
     return report;
 }
 
@@ -70,12 +69,10 @@ TCustomKelDesignForm::TCustomKelDesignForm(TComponent* owner) : TForm(owner)
 {
     setToolTipDuration(-1);
     Selection = std::make_unique<TKelSelList>();
-    if (TControl* report = NewReport(this)) {
-        Report = report;
-        report->SetBounds(0, 0, report->Width(), report->Height());
-    }
+    Report = NewReport(this);
+    Report->SetBounds(0, 0, Report->Width(), Report->Height());
     const QRect screen = ScreenRect(this);
-    if (Report && screen.width() > Report->Width() + 20)
+    if (screen.width() > Report->Width() + 20)
         resize(Report->Width(), height());
     else
         resize(screen.width(), height());
@@ -145,7 +142,7 @@ void TCustomKelDesignForm::Activate()
 
 QString TCustomKelDesignForm::ReportTitle() const
 {
-    return Report ? Report->property("ReportTitle").toString() : QString();
+    return Report ? Report->ReportTitle() : QString();
 }
 
 void TCustomKelDesignForm::SetModified()
@@ -210,7 +207,7 @@ void TCustomKelDesignForm::CloseWindow()
 
 void TCustomKelDesignForm::FixupReport()
 {
-    Report = nullptr;
+    Report.clear();
     const auto components = ComponentList();
     for (TComponent* c : components) {
         auto* control = dynamic_cast<TControl*>(c);
@@ -222,18 +219,20 @@ void TCustomKelDesignForm::FixupReport()
                 delete label;
             else if (!label && ShowBandNames)
                 CreateBandNameLabel(control);
-        } else if (control->inherits("TQuickRep")) {
-            Report = control;
-            if (control->Name().isEmpty())
-                control->SetName(QStringLiteral("QuickRep"));
+        } else if (auto* report = qobject_cast<TQuickRep*>(control)) {
+            Report = report;
+            if (report->Name().isEmpty())
+                report->SetName(QStringLiteral("QuickRep"));
         }
     }
-    if (!Report)
-        if (TControl* report = NewReport(this)) {
-            report->setParent(ReportParentWidget());
-            report->show();
-            Report = report;
-        }
+    if (!Report) {
+        Report = NewReport(this);
+        Report->setParent(ReportParentWidget());
+        Report->show();
+        if (m_designer)
+            SetDesignMode(Report);
+        AfterLoad();
+    }
     if (Report)
         Report->SetBounds(0, 0, Report->Width(), Report->Height());
 }
@@ -368,11 +367,7 @@ TfrmKelDesign::TfrmKelDesign(TComponent* owner) : TCustomKelDesignForm(owner)
     setObjectName(QStringLiteral("frmKelDesign"));
     SetHelpContext(1070);
     CreateStatusAndOwner();
-    if (Report) {
-        Report->setParent(ReportOwner->widget());
-        Report->show();
-        ReportOwner->widget()->resize(Report->size());
-    }
+    PlaceReport();
     MarkDesigning();
     FinishConstruction();
     UpdateCaption();
@@ -413,11 +408,29 @@ QWidget* TfrmKelDesign::ReportParentWidget()
 void TfrmKelDesign::AfterLoad()
 {
     TCustomKelDesignForm::AfterLoad();
-    if (Report && ReportOwner) {
-        Report->setParent(ReportOwner->widget());
-        Report->show();
+    PlaceReport();
+}
+
+void TfrmKelDesign::PlaceReport()
+{
+    if (!Report || !ReportOwner)
+        return;
+    QWidget* sheet = ReportOwner->widget();
+    if (Report->parentWidget() != sheet)
+        Report->setParent(sheet);
+    Report->move(0, 0);
+    Report->show();
+    sheet->resize(Report->size());
+    // The sheet follows the report as bands and zoom change its size.
+    Report->removeEventFilter(this);
+    Report->installEventFilter(this);
+}
+
+bool TfrmKelDesign::eventFilter(QObject* watched, QEvent* event)
+{
+    if (Report && watched == Report.data() && event->type() == QEvent::Resize && ReportOwner)
         ReportOwner->widget()->resize(Report->size());
-    }
+    return TCustomKelDesignForm::eventFilter(watched, event);
 }
 
 void TfrmKelDesign::BeforeSave()
@@ -443,7 +456,7 @@ void TfrmKelDesign::FreeComponents()
     const auto components = ComponentList();
     for (qsizetype i = components.size() - 1; i >= 0; --i)
         delete components.at(i);
-    Report = nullptr;
+    Report.clear();
 }
 
 QString TfrmKelDesign::UnitsName(int units)
@@ -469,23 +482,20 @@ void TfrmKelDesign::ShowStatus(TControl* control)
     if (!Report || !Status || !control)
         return;
     auto number = [](double v) { return QString::number(v, 'f', 4); };
-    const QString unit = UnitsName(Report->property("Units").toInt());
+    const QString unit = UnitsName(int(Report->Units()));
     const QString hint = ClassHintOf(control->ClassName());
-    const QObject* size = control->property("Size").value<QObject*>();
-    auto sizeValue = [size](const char* name) {
-        return size ? size->property(name).toDouble() : 0.0;
-    };
     QString text;
-    if (control->inherits("TQRPrintable")) {
-        text = number(sizeValue("Left")) + QStringLiteral(" / ") + number(sizeValue("Top")) +
+    if (auto* printable = qobject_cast<TQRPrintable*>(control)) {
+        const TQRSize* size = printable->Size();
+        text = number(size->Left()) + QStringLiteral(" / ") + number(size->Top()) +
                QLatin1Char(' ') + unit + QStringLiteral("  ") + hint + QStringLiteral("   ") +
-               control->Name() + QStringLiteral("  ") + control->property("Hint").toString() +
-               QStringLiteral("  ");
-    } else if (control->inherits("TQRCustomBand")) {
-        text = hint + QStringLiteral("  ") + number(sizeValue("Width")) + QStringLiteral(" / ") +
-               number(sizeValue("Height")) + QLatin1Char(' ') + unit + QStringLiteral("  ") +
+               control->Name() + QStringLiteral("  ") + printable->Hint() + QStringLiteral("  ");
+    } else if (auto* band = qobject_cast<TQRCustomBand*>(control)) {
+        const TQRSize* size = band->Size();
+        text = hint + QStringLiteral("  ") + number(size->Width()) + QStringLiteral(" / ") +
+               number(size->Height()) + QLatin1Char(' ') + unit + QStringLiteral("  ") +
                control->Name() + QStringLiteral("   ");
-    } else if (control->inherits("TQuickRep")) {
+    } else if (qobject_cast<TQuickRep*>(control)) {
         text = hint + QStringLiteral("  ") + control->Name() + QStringLiteral("   ");
     } else {
         return;
