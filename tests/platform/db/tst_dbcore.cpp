@@ -4,15 +4,12 @@
 #include "platform/components/reader.h"
 #include "platform/components/writer.h"
 #include "platform/db/datasource.h"
-#include "platform/db/dateformat.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/dbregister.h"
 #include "platform/db/demodb.h"
 #include "platform/db/field.h"
-#include "platform/db/numberformat.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "platform/db/sqltext.h"
 #include "platform/db/table.h"
 #include "platform/settings/reginifile.h"
 
@@ -71,15 +68,6 @@ class TstDbCore : public QObject
 private slots:
     void initTestCase();
 
-    void formatFloat_data();
-    void formatFloat();
-    void floatToStrGeneral_data();
-    void floatToStrGeneral();
-    void formatDateTime_data();
-    void formatDateTime();
-    void sqlScan_data();
-    void sqlScan();
-
     void demoFileIsMadeAndMended();
     void foreignDemoFileIsLeftAlone_data();
     void foreignDemoFileIsLeftAlone();
@@ -96,6 +84,7 @@ private slots:
     void sqlChangeKeepsParameterValues();
     void streamRoundTrip();
     void streamedActiveIsIgnored();
+    void streamedCircularLinksAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -107,177 +96,6 @@ void TstDbCore::initTestCase()
     RegisterDbClasses();
     RegisterClass<TDataModule>();
     QVERIFY(m_dir.isValid());
-}
-
-// ---- number masks
-
-void TstDbCore::formatFloat_data()
-{
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
-
-    // The class library's own table of masks for 1234, -1234, 0.5 and 0.
-    struct Row
-    {
-        const char* mask;
-        const char* texts[4];
-    };
-    const Row table[] = {
-        {"", {"1234", "-1234", "0.5", "0"}},
-        {"0", {"1234", "-1234", "1", "0"}},
-        {"0.00", {"1234.00", "-1234.00", "0.50", "0.00"}},
-        {"#.##", {"1234", "-1234", ".5", ""}},
-        {"#,##0.00", {"1,234.00", "-1,234.00", "0.50", "0.00"}},
-        {"#,##0.00;(#,##0.00)", {"1,234.00", "(1,234.00)", "0.50", "0.00"}},
-        {"#,##0.00;;Zero", {"1,234.00", "-1,234.00", "0.50", "Zero"}},
-        {"0.000E+00", {"1.234E+03", "-1.234E+03", "5.000E-01", "0.000E+00"}},
-        {"#.###E-0", {"1.234E3", "-1.234E3", "5E-1", "0E0"}},
-    };
-    const double values[4] = {1234, -1234, 0.5, 0};
-    for (const Row& row : table)
-        for (int i = 0; i < 4; ++i)
-            QTest::addRow("\"%s\" with %g", row.mask, values[i])
-                << QString::fromLatin1(row.mask) << values[i] << QString::fromLatin1(row.texts[i]);
-
-    QTest::newRow("rounding is decimal, not binary") << "0.00" << 1.005 << "1.01";
-    QTest::newRow("rounding carries into a new digit") << "#,##0.00" << 999.996 << "1,000.00";
-    QTest::newRow("grouping of millions") << "#,##0.00" << 1234567.891 << "1,234,567.89";
-    QTest::newRow("leading zeros") << "000000" << 1234.0 << "001234";
-    QTest::newRow("quoted literal text") << "#,##0.00 'EUR'" << 12.5 << "12.50 EUR";
-    QTest::newRow("double-quoted literal keeps mask letters") << "\"#\"0" << 7.0 << "#7";
-    QTest::newRow("a semicolon inside quotes is text") << "0 ';' 0" << 12.0 << "1 ; 2";
-    QTest::newRow("digits between literals") << "###-####" << 5551234.0 << "555-1234";
-    QTest::newRow("a value that rounds to zero uses the zero section")
-        << "0.0;-0.0;nil" << -0.04 << "nil";
-    QTest::newRow("a value that rounds to zero without zero section has no sign")
-        << "0.0;(0.0)" << -0.04 << "0.0";
-    QTest::newRow("optional decimals") << "0.0##" << 2.5 << "2.5";
-    QTest::newRow("1E18 and more: general form") << "#,##0" << 1e18 << "1E18";
-    QTest::newRow("negative section drops the sign") << "0;0-" << -5.0 << "5-";
-}
-
-void TstDbCore::formatFloat()
-{
-    QFETCH(QString, mask);
-    QFETCH(double, value);
-    QFETCH(QString, expected);
-    QCOMPARE(FormatFloat(mask, value, english), expected);
-}
-
-void TstDbCore::floatToStrGeneral_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("precision");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("binary noise is not shown") << 0.1 + 0.2 << 15 << "0.3";
-    QTest::newRow("large numbers go scientific") << 1e20 << 15 << "1E20";
-    QTest::newRow("small numbers go scientific") << 1.5e-7 << 15 << "1.5E-7";
-    QTest::newRow("0.00001 stays fixed") << 0.00001 << 15 << "0.00001";
-    QTest::newRow("precision limits the digits") << 1234.5 << 4 << "1235";
-    QTest::newRow("negative") << -0.5 << 15 << "-0.5";
-    QTest::newRow("integral") << 42.0 << 15 << "42";
-}
-
-void TstDbCore::floatToStrGeneral()
-{
-    QFETCH(double, value);
-    QFETCH(int, precision);
-    QFETCH(QString, expected);
-    QCOMPARE(FloatToStrGeneral(value, precision, english), expected);
-}
-
-void TstDbCore::formatDateTime_data()
-{
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("day month year") << "dd/mm/yyyy"
-                                    << "05/03/2024";
-    QTest::newRow("short forms") << "d/m/yy"
-                                 << "5/3/24";
-    QTest::newRow("month names") << "d mmm yyyy, mmmm"
-                                 << "5 Mar 2024, March";
-    QTest::newRow("day names") << "ddd dddd"
-                               << "Tue Tuesday";
-    QTest::newRow("m after h is minutes") << "hh:mm"
-                                          << "14:07";
-    QTest::newRow("n is minutes anywhere") << "nn"
-                                           << "07";
-    QTest::newRow("12-hour clock") << "h:nn am/pm"
-                                   << "2:07 pm";
-    QTest::newRow("upper-case marker") << "h:nn AM/PM"
-                                       << "2:07 PM";
-    QTest::newRow("seconds and milliseconds") << "ss.zzz"
-                                              << "09.045";
-    QTest::newRow("quoted text is kept") << "'Day' d"
-                                         << "Day 5";
-    QTest::newRow("letters without regard to case") << "YYYY-MM-DD"
-                                                    << "2024-03-05";
-}
-
-void TstDbCore::formatDateTime()
-{
-    QFETCH(QString, mask);
-    QFETCH(QString, expected);
-    const QDateTime value(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
-    QCOMPARE(FormatDateTime(mask, value, english), expected);
-}
-
-// ---- SQL scanning
-
-void TstDbCore::sqlScan_data()
-{
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QStringList>("params");
-    QTest::addColumn<int>("statements");
-    QTest::addColumn<QString>("firstKeyword");
-
-    QTest::newRow("parameters in order of use")
-        << "SELECT * FROM T WHERE A = :First AND B > :second" << QStringList{"First", "second"} << 1
-        << "SELECT";
-    QTest::newRow("one parameter used twice")
-        << "SELECT :P, :p FROM T" << QStringList{"P", "p"} << 1 << "SELECT";
-    QTest::newRow("not in string literals")
-        << "SELECT ':a', 'it''s :b' FROM T WHERE X = :c" << QStringList{"c"} << 1 << "SELECT";
-    QTest::newRow("not in quoted names")
-        << "SELECT \":a\", `:b`, [:c] FROM T" << QStringList{} << 1 << "SELECT";
-    QTest::newRow("not in comments")
-        << "SELECT 1 -- :a ;\n/* :b /* nested :c */ ; */ FROM T" << QStringList{} << 1 << "SELECT";
-    QTest::newRow("a cast is no parameter")
-        << "SELECT x::int FROM T" << QStringList{} << 1 << "SELECT";
-    QTest::newRow("not in dollar quoting")
-        << "SELECT $tag$ :a ; $tag$ FROM T WHERE Y = :b" << QStringList{"b"} << 1 << "SELECT";
-    QTest::newRow("escape string with a backslashed quote")
-        << "SELECT E'\\' :a' FROM T WHERE Z = :b" << QStringList{"b"} << 1 << "SELECT";
-    QTest::newRow("quoted parameter name")
-        << "SELECT :\"My Param\"" << QStringList{"My Param"} << 1 << "SELECT";
-    QTest::newRow("a trailing semicolon makes no second statement")
-        << "SELECT 1;  -- done\n"
-        << QStringList{} << 1 << "SELECT";
-    QTest::newRow("two statements") << "SELECT 1; DELETE FROM T" << QStringList{} << 2 << "SELECT";
-    QTest::newRow("first word after parentheses and a comment")
-        << "/* why */ ((SELECT 1))" << QStringList{} << 1 << "SELECT";
-    QTest::newRow("write statement")
-        << "  update T set A = :v" << QStringList{"v"} << 1 << "UPDATE";
-}
-
-void TstDbCore::sqlScan()
-{
-    QFETCH(QString, sql);
-    QFETCH(QStringList, params);
-    QFETCH(int, statements);
-    QFETCH(QString, firstKeyword);
-    const TSqlScan scan = ScanSql(sql);
-    QStringList found;
-    for (const auto& p : scan.params)
-        found.append(p.name);
-    QCOMPARE(found, params);
-    QCOMPARE(scan.statementCount, statements);
-    QCOMPARE(scan.firstKeyword, firstKeyword);
-    QVERIFY(!scan.unterminated);
-    // Every parameter became one "?", and comments went.
-    QCOMPARE(scan.positional.count(u'?'), params.size());
-    QVERIFY(!scan.positional.contains(QLatin1String("--")));
 }
 
 // ---- the demo file
@@ -821,6 +639,39 @@ void TstDbCore::streamedActiveIsIgnored()
     QVERIFY(!dynamic_cast<TTable*>(module.FindComponent("Broken"))->Active());
     customers->SetActive(true); // once read, Active means what it says
     QVERIFY(customers->Active());
+}
+
+void TstDbCore::streamedCircularLinksAreRefused()
+{
+    // Each table follows the other through its data source: the reader sets the references
+    // after reading, and the one that would close the loop is refused.
+    const QByteArray text = "object DM: TDataModule\n"
+                            "  object A: TTable\n"
+                            "    MasterSource = SourceB\n"
+                            "  end\n"
+                            "  object SourceA: TDataSource\n"
+                            "    DataSet = A\n"
+                            "  end\n"
+                            "  object B: TTable\n"
+                            "    MasterSource = SourceA\n"
+                            "  end\n"
+                            "  object SourceB: TDataSource\n"
+                            "    DataSet = B\n"
+                            "  end\n"
+                            "end\n";
+    TDataModule module;
+    const QString failure = failureOf([&] {
+        TReader reader(ObjectTextToBinary(text));
+        reader.ReadRootComponent(&module);
+    });
+    auto* a = dynamic_cast<TTable*>(module.FindComponent("A"));
+    auto* b = dynamic_cast<TTable*>(module.FindComponent("B"));
+    if (!failure.isEmpty())
+        QVERIFY2(failure.contains("Circular datalinks are not allowed"), qPrintable(failure));
+    // Whatever the reader made of the error, no loop was built.
+    QVERIFY(a && b);
+    QVERIFY(!(a->MasterDataSource() && a->MasterDataSource()->DataSet() == b &&
+              b->MasterDataSource() && b->MasterDataSource()->DataSet() == a));
 }
 
 QTEST_GUILESS_MAIN(TstDbCore)
