@@ -2,6 +2,8 @@
 #include "design/language.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/report/qrlabels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,23 +16,6 @@
 #include <QTest>
 #include <functional>
 #include <memory>
-
-// Stand-ins named like the classes the naming rule is used on.
-class TQRLabel : public TObjectComponent
-{
-    Q_OBJECT
-
-public:
-    using TObjectComponent::TObjectComponent;
-};
-
-class TTable : public TObjectComponent
-{
-    Q_OBJECT
-
-public:
-    using TObjectComponent::TObjectComponent;
-};
 
 // A control of our own that takes its texts through properties.
 class TOwnControl : public QWidget
@@ -355,7 +340,7 @@ void TestTexts::uniqueName()
 
 void TestTexts::uniqueNameNeedsAnOwner()
 {
-    TQRLabel orphan;
+    TQRLabel orphan(nullptr);
     QVERIFY_THROWS_EXCEPTION(EComponentError, SetUniqueName(&orphan));
     QCOMPARE(orphan.Name(), QString());
 }

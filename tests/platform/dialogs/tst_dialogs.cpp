@@ -20,20 +20,23 @@
 
 namespace {
 
+QList<QPointer<QTimer>>& PendingDrivers()
+{
+    static QList<QPointer<QTimer>> drivers;
+    return drivers;
+}
+
 // Runs `act` on the next modal window once it is up, while the code under test blocks in it.
+// It waits as long as it takes (a loaded machine may be slow to build a file dialog); cleanup()
+// drops a driver whose window never came.
 void WhenModal(std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    PendingDrivers().append(timer);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (++*tries > 500) { // five seconds: give up rather than hang the test run
-                timer->deleteLater();
-                qWarning("no modal window came up");
-            }
+        if (!modal || !modal->isVisible())
             return;
-        }
         timer->stop();
         timer->deleteLater();
         act(modal);
@@ -67,6 +70,7 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void buttonsAndResults_data();
     void buttonsAndResults();
     void captionsOfMessageBoxes_data();
@@ -88,6 +92,19 @@ private slots:
     void qtShowModalOfDialog();
     void qtShowModalOfFormDestroyedWhileOpen();
 };
+
+void TestDialogs::cleanup()
+{
+    bool stale = false;
+    for (const QPointer<QTimer>& driver : PendingDrivers()) {
+        if (driver && driver->isActive()) {
+            stale = true;
+            delete driver.data();
+        }
+    }
+    PendingDrivers().clear();
+    QVERIFY2(!stale, "a modal window the test waited for never came up");
+}
 
 void TestDialogs::buttonsAndResults_data()
 {
