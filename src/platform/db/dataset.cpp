@@ -35,6 +35,14 @@ bool TDataSet::IsLoading() const
     return false;
 }
 
+bool TDataSet::IsDestroying() const
+{
+    for (const TComponent* c = this; c; c = c->Owner())
+        if (c->ComponentState() & csDestroying)
+            return true;
+    return false;
+}
+
 QString TDataSet::DisplayName() const
 {
     return Name().isEmpty() ? ClassName() : Name();

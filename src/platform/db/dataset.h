@@ -137,6 +137,8 @@ protected:
     void CheckInactive(const char* what) const;
     void CheckActive() const;
     bool IsLoading() const;
+    // This data set or one of its owners is being destroyed.
+    bool IsDestroying() const;
     QString DisplayName() const;
 
     void Notification(TComponent* component, TOperation operation) override;

@@ -3,7 +3,14 @@
 #include "dberrors.h"
 
 TDataSource::TDataSource(TComponent* owner)
-    : TObjectComponent(owner), m_dataSet([this] { DataEvent(TDataEvent::deActiveChanged, 0); })
+    : TObjectComponent(owner), m_dataSet([this] {
+          // The data set is being destroyed: the links hear it is gone, and an error while
+          // they do has nowhere to go.
+          try {
+              DataEvent(TDataEvent::deActiveChanged, 0);
+          } catch (...) {
+          }
+      })
 {
 }
 

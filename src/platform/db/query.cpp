@@ -251,7 +251,7 @@ void TQuery::InternalInitFieldDefs()
 void TQuery::MasterChanged()
 {
     // A master that closed leaves the rows as they are, as the class library does.
-    if (!Active() || !m_masterLink.Active())
+    if (!Active() || IsDestroying() || !m_masterLink.Active())
         return;
     if (ParamValues(false) == m_lastValues)
         return; // the master moved to a record with the same values: same rows

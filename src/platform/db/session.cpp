@@ -184,9 +184,14 @@ TDatabase* TSession::OpenDatabase(const QString& databaseName)
     if (name.isEmpty())
         throw EDatabaseError(
             QStringLiteral("No database given: choose a database (alias) for the data set."));
+    const TAliasParams params = GetAliasParams(name); // throws for an unknown alias
     TDatabase* database = FindDatabase(name);
+    if (database && database->RefCount() <= 0 && !(database->Params() == params)) {
+        // The alias was changed since this idle connection was made.
+        m_databases.erase(key(name));
+        database = nullptr;
+    }
     if (!database) {
-        const TAliasParams params = GetAliasParams(name); // throws for an unknown alias
         auto made =
             std::make_unique<TDatabase>(isDemo(name) ? QLatin1String(DemoAliasName) : name, params);
         database = made.get();

@@ -304,7 +304,7 @@ void TTable::ExecuteSelect(TRowBuffer& rows)
 
 void TTable::MasterChanged()
 {
-    if (!Active())
+    if (!Active() || IsDestroying())
         return;
     const bool wanted = WantsMasterFilter();
     if (wanted != m_filtered) {

@@ -227,7 +227,16 @@ void TstDbCore::oddCatalogueNamesAreQuoted()
         db.close();
     }
     QSqlDatabase::removeDatabase("odd");
-    Session().AddAlias("Odd", {"QSQLITE", file, {}, 0, {}});
+    // First on the demo file; the changed alias is not served by the old connection.
+    Session().AddAlias("Odd", {"QSQLITE", TDemoDatabase::Ensure(), {}, 0, {}});
+    {
+        TTable orders;
+        orders.SetDatabaseName("Odd");
+        orders.SetTableName("Orders");
+        orders.Open();
+        QCOMPARE(orders.RecordCount(), 320);
+    }
+    Session().ModifyAlias("Odd", {"QSQLITE", file, {}, 0, {}});
     QVERIFY(Session().GetTableNames("Odd").contains(tableName));
 
     TTable table;
