@@ -1,0 +1,224 @@
+#include "bandplan.h"
+
+#include "datasetresolver.h"
+#include "nameresolver.h"
+#include "qrbands.h"
+#include "qrimage.h"
+#include "qrlabels.h"
+#include "qrrichtext.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/dateformat.h"
+#include "platform/db/field.h"
+#include "platform/db/numberformat.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QString sysDataText(TQRSysDataType data, const TQRRunInfo& info)
+{
+    const QDateTime now = info.Now.isValid() ? info.Now : QDateTime::currentDateTime();
+    switch (data) {
+    case QRTypes::qrsTime:
+        return info.Locale.toString(now.time(), QLocale::ShortFormat);
+    case QRTypes::qrsDate:
+        return info.Locale.toString(now.date(), QLocale::ShortFormat);
+    case QRTypes::qrsDateTime:
+        return info.Locale.toString(now, QLocale::ShortFormat);
+    case QRTypes::qrsPageNumber:
+        return QString::number(info.PageNumber);
+    case QRTypes::qrsReportTitle:
+        return info.ReportTitle;
+    case QRTypes::qrsDetailCount:
+        return QString::number(info.DetailCount);
+    case QRTypes::qrsDetailNo:
+        return QString::number(info.DetailNumber);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString QRFormatValue(const TQREvResult& value, const QString& mask, const QLocale& locale)
+{
+    if (!mask.isEmpty() && !value.IsNull()) {
+        if (value.IsNumber())
+            return FormatFloat(mask, value.AsDouble(), locale);
+        if (value.Kind() == TQREvResultType::resDate)
+            return FormatDateTime(mask, DateTimeFromNumber(value.AsDate()), locale);
+    }
+    return value.AsString(locale);
+}
+
+TQRPrintItem::TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& dataSets,
+                           const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info)
+    : m_printable(printable)
+{
+    TQRSize* size = printable->Size();
+    m_rect = QRectF(double(size->LeftValue()), double(size->TopValue()),
+                    double(size->WidthValue()), double(size->HeightValue()));
+    m_stretch = printable->AutoStretch();
+    // A stretching label keeps its width and grows down instead.
+    m_autoSize = printable->AutoSize() && !m_stretch && qobject_cast<TQRCustomLabel*>(printable);
+    // Most derived classes first: the system's own controls derive from these.
+    if (auto* expr = qobject_cast<TQRExpr*>(printable)) {
+        m_source = TSource::Expression;
+        m_mask = expr->Mask();
+        m_master = expr->Master();
+        m_resetAfterPrint = expr->ResetAfterPrint();
+        m_evaluator = std::make_unique<TQREvaluator>();
+        m_evaluator->SetDataSets(dataSets);
+        for (const TQRNameResolver* resolver : resolvers)
+            m_evaluator->AddResolver(resolver);
+        m_evaluator->SetRunInfo(&info);
+        m_evaluator->Prepare(expr->Expression());
+    } else if (auto* dbText = qobject_cast<TQRDBText*>(printable)) {
+        m_source = TSource::Field;
+        m_dataSet = dbText->DataSet();
+        m_fieldName = dbText->DataField();
+        m_mask = dbText->Mask();
+    } else if (auto* sysData = qobject_cast<TQRSysData*>(printable)) {
+        m_source = TSource::SysData;
+        m_sysData = sysData->Data();
+        m_fixed = sysData->Text();
+    } else if (auto* memo = qobject_cast<TQRMemo*>(printable)) {
+        m_source = TSource::Fixed;
+        m_fixed = memo->Lines().join(QLatin1Char('\n'));
+    } else if (auto* label = qobject_cast<TQRCustomLabel*>(printable)) {
+        m_source = TSource::Fixed;
+        m_fixed = label->Caption();
+    } else if (auto* richField = qobject_cast<TQRDBRichText*>(printable)) {
+        m_source = TSource::RichField;
+        m_dataSet = richField->DataSet();
+        m_fieldName = richField->DataField();
+    } else if (auto* image = qobject_cast<TQRDBImage*>(printable)) {
+        m_source = TSource::ImageField;
+        m_dataSet = image->DataSet();
+        m_fieldName = image->DataField();
+        m_stretch = false;
+    }
+}
+
+TField* TQRPrintItem::Field()
+{
+    TDataSet* dataSet = m_dataSet.data();
+    if (!dataSet || !dataSet->Active() || m_fieldName.isEmpty())
+        return nullptr;
+    TField* field = m_field.data();
+    if (!field || field->DataSet() != dataSet) {
+        field = dataSet->FindField(m_fieldName);
+        m_field = field;
+    }
+    return field;
+}
+
+QString TQRPrintItem::FieldText()
+{
+    TField* field = Field();
+    if (!field)
+        return QString();
+    try {
+        if (field->IsNull())
+            return QString();
+        if (!m_mask.isEmpty()) {
+            const TQREvResultType kind = QRFieldKind(field->DataType());
+            if (kind == TQREvResultType::resInt || kind == TQREvResultType::resDouble)
+                return FormatFloat(m_mask, field->AsFloat(), QLocale());
+            if (kind == TQREvResultType::resDate)
+                return FormatDateTime(m_mask, field->AsDateTime(), QLocale());
+        }
+        return field->DisplayText();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+}
+
+QString TQRPrintItem::Text(const TQRRunInfo& info)
+{
+    QString text;
+    switch (m_source) {
+    case TSource::Fixed:
+        text = m_fixed;
+        break;
+    case TSource::Field:
+        text = FieldText();
+        break;
+    case TSource::Expression:
+        text = QRFormatValue(m_evaluator->Value(), m_mask, info.Locale);
+        break;
+    case TSource::SysData:
+        text = m_fixed + sysDataText(m_sysData, info);
+        break;
+    case TSource::RichField:
+        if (TField* field = Field()) {
+            try {
+                text = field->AsString();
+            } catch (const Exception&) {
+            }
+        }
+        break;
+    case TSource::ImageField:
+    case TSource::None:
+        break;
+    }
+    if (auto* label = qobject_cast<TQRCustomLabel*>(m_printable))
+        label->DoPrint(text);
+    return text;
+}
+
+double TQRPrintItem::NeededBottom(const QString& text) const
+{
+    if (!m_stretch)
+        return m_rect.bottom();
+    const double needed =
+        m_printable->ContentHeight(text, m_rect.width() / QRTenthMMPerPixel) * QRTenthMMPerPixel;
+    return m_rect.top() + std::max(m_rect.height(), needed);
+}
+
+QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
+{
+    QRectF rect = m_rect.translated(bandOrigin);
+    if (m_stretch)
+        rect.setBottom(bandOrigin.y() + NeededBottom(text));
+    if (m_autoSize && !text.isEmpty()) {
+        // A self-sizing label takes the width of its longest line, keeping the edge (or the
+        // middle) its alignment keeps.
+        const QFontMetricsF metrics(m_printable->Font()->ToQFont());
+        double width = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const double newWidth = (std::ceil(width) + 1) * QRTenthMMPerPixel;
+        switch (m_printable->Alignment()) {
+        case QRTypes::taRightJustify:
+            rect.setLeft(rect.right() - newWidth);
+            break;
+        case QRTypes::taCenter:
+            rect.setLeft(rect.center().x() - newWidth / 2);
+            rect.setWidth(newWidth);
+            break;
+        default:
+            rect.setWidth(newWidth);
+            break;
+        }
+    }
+    return rect;
+}
+
+void TQRPrintItem::Paint(QPainter& painter, const QRectF& rect, const QString& text)
+{
+    if (m_source == TSource::ImageField) {
+        QImage image;
+        if (TField* field = Field()) {
+            try {
+                image = QImage::fromData(field->Value().toByteArray());
+            } catch (const Exception&) {
+            }
+        }
+        static_cast<TQRDBImage*>(m_printable)->PaintImage(painter, rect, image, QRTenthMMPerPixel);
+        return;
+    }
+    m_printable->Paint(painter, rect, text, QRTenthMMPerPixel, TQRPaintMode::Print);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "evaluator.h"
+#include "qrtypes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TDataSet;
+class TField;
+class TQRBasePanel;
+class TQRCustomBand;
+class TQRNameResolver;
+class TQRPrintable;
+class TQuickRep;
+
+// One printable of a band, readied once per run: where its value comes from (a fixed text, a
+// field, a compiled expression, a run value) and where it stands on the band.
+class TQRPrintItem
+{
+public:
+    enum class TSource { Fixed, Field, Expression, SysData, RichField, ImageField, None };
+
+    TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& dataSets,
+                 const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info);
+
+    TQRPrintable* Printable() const { return m_printable; }
+    TSource Source() const { return m_source; }
+    // Tenths of a millimetre, relative to the band's top left corner.
+    const QRectF& Rect() const { return m_rect; }
+    bool Stretches() const { return m_stretch; }
+
+    // The text to print for the current record, after the printable's OnPrint hook.
+    QString Text(const TQRRunInfo& info);
+    // Tenths of a millimetre the item needs down from the band's top for `text`.
+    double NeededBottom(const QString& text) const;
+    // Where the item prints `text` on a band whose top left corner is `bandOrigin`: its own
+    // box, widened or narrowed to the text when the printable sizes itself, and deepened
+    // down to what the text needs when it stretches.
+    QRectF PrintRect(const QString& text, QPointF bandOrigin) const;
+    // Paints the item with `text` into `rect` (page coordinates).
+    void Paint(QPainter& painter, const QRectF& rect, const QString& text);
+
+    // Expressions only.
+    TQREvaluator* Evaluator() const { return m_evaluator.get(); }
+    // The report or sub-detail whose records the aggregates take in (null: the report).
+    TQRBasePanel* Master() const { return m_master; }
+    bool ResetAfterPrint() const { return m_resetAfterPrint; }
+    bool UsesPageCount() const { return m_evaluator && m_evaluator->UsesPageCount(); }
+
+private:
+    QString FieldText();
+    TField* Field();
+
+    TQRPrintable* m_printable;
+    TSource m_source = TSource::None;
+    QString m_fixed;
+    QPointer<TDataSet> m_dataSet;
+    QString m_fieldName;
+    QPointer<TField> m_field;
+    QString m_mask;
+    std::unique_ptr<TQREvaluator> m_evaluator;
+    TQRBasePanel* m_master = nullptr;
+    bool m_resetAfterPrint = false;
+    TQRSysDataType m_sysData = QRTypes::qrsTime;
+    QRectF m_rect;
+    bool m_stretch = false;
+    bool m_autoSize = false;
+};
+
+// A band readied for a run: its printables in paint order and its design height.
+struct TQRBandPlan
+{
+    TQRCustomBand* Band = nullptr;
+    std::vector<std::unique_ptr<TQRPrintItem>> Items;
+    double Height = 0; // tenths of a millimetre
+};
+
+// The printed form of an expression result: the mask applies to numbers and dates.
+QString QRFormatValue(const TQREvResult& value, const QString& mask, const QLocale& locale);
+
+// Tenths of a millimetre per design pixel (96 per inch).
+constexpr double QRTenthMMPerPixel = 254.0 / 96.0;

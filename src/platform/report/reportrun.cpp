@@ -1,0 +1,55 @@
+#include "reportrun.h"
+
+#include "engine.h"
+#include "preview.h"
+#include "quickrep.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QApplication>
+
+namespace {
+
+bool prepare(TQRReportEngine& engine)
+{
+    if (engine.Prepare())
+        return true;
+    MessageDlg(engine.ErrorText(), mtError, mbOK);
+    return false;
+}
+
+} // namespace
+
+TQROutputOptions QRReportOutputOptions(const TQuickRep* report)
+{
+    TQROutputOptions options;
+    if (!report)
+        return options;
+    options.Title = report->ReportTitle().isEmpty() ? report->Name() : report->ReportTitle();
+    const TQuickRepPrinterSettings* settings = report->PrinterSettings();
+    options.Copies = std::max(1, settings->Copies());
+    options.FirstPage = std::max(1, settings->FirstPage());
+    options.LastPage = std::max(0, settings->LastPage());
+    return options;
+}
+
+bool QRPrintReport(TQuickRep* report)
+{
+    TQRReportEngine engine(report);
+    if (!prepare(engine))
+        return false;
+    if (engine.Pages().PageCount() > 0)
+        QRPrintPages(engine.Pages(), QRReportOutputOptions(report));
+    return true;
+}
+
+bool QRPreviewReport(TQuickRep* report)
+{
+    TQRReportEngine engine(report);
+    if (!prepare(engine))
+        return false;
+    TQRPreview preview(engine.Pages(), QRReportOutputOptions(report),
+                       QApplication::activeWindow());
+    ShowModalForm(&preview);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "qrprinter.h"
+
+class TQuickRep;
+
+// Printing and previewing a whole report: prepare it into pages, then print them (Qt's print
+// dialog, or a PDF file when there is no printer) or show them in the preview window. Both
+// block until done and message any failure; true when the report ran.
+bool QRPrintReport(TQuickRep* report);
+bool QRPreviewReport(TQuickRep* report);
+
+// The output options a report asks for: its title, copies and page range.
+TQROutputOptions QRReportOutputOptions(const TQuickRep* report);

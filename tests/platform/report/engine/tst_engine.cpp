@@ -1,0 +1,520 @@
+#include "enginefixture.h"
+
+#include "platform/db/numberformat.h"
+#include "platform/db/table.h"
+
+#include <QtTest>
+
+using namespace enginefixture;
+
+namespace {
+
+// The grouped report the done-when list describes: title, page header and footer with
+// "Page n of m", groups on the customer with SUM and COUNT in their footers, detail, summary.
+struct GroupedReport : Report
+{
+    static constexpr double kHeader = 100, kTitle = 200, kGroup = 100, kDetail = 50,
+                            kFooter = 100, kSummary = 100, kPageFooter = 100;
+    // Page x of the printables.
+    static constexpr double kCustNoX = kMargin + 50, kOrderNoX = kMargin + 100,
+                            kFreightX = kMargin + 600, kSumX = kMargin + 1200,
+                            kCountX = kMargin + 1600, kTotalX = kMargin + 400;
+
+    explicit GroupedReport(const QString& where = QString())
+    {
+        orders = Query(QStringLiteral("Orders"),
+                       QStringLiteral("SELECT CustNo, OrderNo, Freight FROM Orders %1 "
+                                      "ORDER BY CustNo, OrderNo")
+                           .arg(where));
+        report->SetDataSet(orders);
+        Label(Band(rbPageHeader, kHeader), QStringLiteral("Orders by customer"), 0);
+        Label(Band(rbTitle, kTitle), QStringLiteral("Grouped orders"), 0);
+        TQRBand* detail = Band(rbDetail, kDetail);
+        Text(detail, orders, QStringLiteral("OrderNo"), 100);
+        Text(detail, orders, QStringLiteral("Freight"), 600)->SetMask(QStringLiteral("0.00"));
+        footer = Band(rbGroupFooter, kFooter);
+        TQRExpr* sum = Expr(footer, QStringLiteral("SUM(Orders.Freight)"), 1200, 0, 300);
+        sum->SetMask(QStringLiteral("0.00"));
+        sum->SetResetAfterPrint(true);
+        Expr(footer, QStringLiteral("COUNT"), 1600, 0, 200)->SetResetAfterPrint(true);
+        group = Group(QStringLiteral("Orders.CustNo"), kGroup, footer);
+        Text(group, orders, QStringLiteral("CustNo"), 50);
+        TQRBand* summary = Band(rbSummary, kSummary);
+        Expr(summary, QStringLiteral("'Total ' + FORMATNUMERIC('0.00', SUM(Orders.Freight)) + "
+                                     "' in ' + STR(COUNT)"),
+             400, 0, 1200);
+        Expr(Band(rbPageFooter, kPageFooter),
+             QStringLiteral("'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)"), 0);
+    }
+
+    // The pages the bands need when none is split: a band that does not fit starts a page.
+    int ExpectedPages(const QList<int>& groupSizes) const
+    {
+        const double top = kMargin + kHeader;
+        const double limit = kPaperLength - kMargin - kPageFooter;
+        int pages = 1;
+        double y = top;
+        auto place = [&](double height) {
+            if (y + height > limit && y > top) {
+                ++pages;
+                y = top;
+            }
+            y += height;
+        };
+        place(kTitle);
+        for (int size : groupSizes) {
+            place(kGroup);
+            for (int i = 0; i < size; ++i)
+                place(kDetail);
+            place(kFooter);
+        }
+        place(kSummary);
+        return pages;
+    }
+
+    TQuery* orders = nullptr;
+    TQRBand* footer = nullptr;
+    TQRGroup* group = nullptr;
+};
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupedReport();
+    void subDetailPerMasterRecord();
+    void childBandFollowsItsParent();
+    void twoColumns();
+    void forceNewPage();
+    void stretchedMemoPushesTheNextBand();
+    void printCondition_data();
+    void printCondition();
+    void pageOptions_data();
+    void pageOptions();
+    void alignToBottom();
+    void eventsAndEmptyData();
+    void reportWithoutDataSet();
+    void paperSizes_data();
+    void paperSizes();
+    void dataSetThatWillNotOpen();
+};
+
+void TestEngine::groupedReport()
+{
+    GroupedReport r;
+    TQuery* totals = r.Query(QStringLiteral("Totals"),
+                             QStringLiteral("SELECT CustNo, COUNT(*) AS N, SUM(Freight) AS S "
+                                            "FROM Orders GROUP BY CustNo ORDER BY CustNo"));
+    const QStringList custNos = Report::Column(totals, QStringLiteral("CustNo"));
+    const QStringList counts = Report::Column(totals, QStringLiteral("N"));
+    QStringList sums;
+    for (const QString& s : Report::Column(totals, QStringLiteral("S")))
+        sums.append(FormatFloat(QStringLiteral("0.00"), s.toDouble(), QLocale::c()));
+    QList<int> sizes;
+    for (const QString& n : counts)
+        sizes.append(n.toInt());
+    QVERIFY(custNos.size() > 10);
+
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const int pages = r.ExpectedPages(sizes);
+    QCOMPARE(r.Pages().PageCount(), pages);
+    QVERIFY(pages > 3);
+
+    // Group headers, footers and the summary carry exactly what SQL's GROUP BY gives.
+    QCOMPARE(r.TextsAt(GroupedReport::kCustNoX), custNos);
+    QCOMPARE(r.TextsAt(GroupedReport::kSumX), sums);
+    QCOMPARE(r.TextsAt(GroupedReport::kCountX), counts);
+    const QStringList allOrders = Report::Column(r.orders, QStringLiteral("OrderNo"));
+    QCOMPARE(r.TextsAt(GroupedReport::kOrderNoX), allOrders);
+    double total = 0;
+    for (const QString& s : Report::Column(totals, QStringLiteral("S")))
+        total += s.toDouble();
+    QCOMPARE(r.TextsAt(GroupedReport::kTotalX),
+             QStringList{QStringLiteral("Total %1 in %2")
+                             .arg(FormatFloat(QStringLiteral("0.00"), total, QLocale::c()))
+                             .arg(allOrders.size())});
+
+    // Every page has its header at the top and "Page n of m" in its footer.
+    QMap<int, QStringList> headers, footers;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.rect.top() < kMargin + GroupedReport::kHeader - 1)
+            headers[run.page].append(run.text);
+        if (run.rect.top() >= kPaperLength - kMargin - GroupedReport::kPageFooter - 1)
+            footers[run.page].append(run.text);
+    }
+    for (int page = 1; page <= pages; ++page) {
+        QCOMPARE(headers.value(page), QStringList{QStringLiteral("Orders by customer")});
+        QCOMPARE(footers.value(page),
+                 QStringList{QStringLiteral("Page %1 of %2").arg(page).arg(pages)});
+    }
+
+    // Right places: the title under the page header, the first group under the title, the
+    // first detail under the group header, one detail height per row.
+    const QList<Report::Run> runs = r.Runs();
+    auto top = [&](const QString& text) {
+        for (const Report::Run& run : runs)
+            if (run.text == text)
+                return run.rect.top();
+        return -1.0;
+    };
+    const double bodyTop = kMargin + GroupedReport::kHeader;
+    QVERIFY(std::abs(top(QStringLiteral("Grouped orders")) - bodyTop) < 3);
+    QVERIFY(std::abs(top(custNos.first()) - (bodyTop + GroupedReport::kTitle)) < 3);
+    const QStringList orderNos = r.TextsAt(GroupedReport::kOrderNoX);
+    const double firstDetail = bodyTop + GroupedReport::kTitle + GroupedReport::kGroup;
+    QVERIFY(std::abs(top(orderNos.at(0)) - firstDetail) < 3);
+    QVERIFY(std::abs(top(orderNos.at(1)) - (firstDetail + GroupedReport::kDetail)) < 3);
+    // Nothing runs into the page footer.
+    for (const Report::Run& run : runs)
+        if (!footers.value(run.page).contains(run.text))
+            QVERIFY(run.rect.top() < kPaperLength - kMargin - GroupedReport::kPageFooter);
+    // A prepared page costs tens of kilobytes, not megabytes.
+    QVERIFY(r.Pages().MemoryUse() / pages < 200 * 1024);
+}
+
+void TestEngine::subDetailPerMasterRecord()
+{
+    Report r;
+    TQuery* customers = r.Query(QStringLiteral("Customers"),
+                                QStringLiteral("SELECT CustNo, Company FROM Customers "
+                                               "WHERE CustNo <= 1004 ORDER BY CustNo"));
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo, CustNo FROM Orders "
+                                            "WHERE CustNo = :CustNo ORDER BY OrderNo"));
+    orders->SetDataSource(r.Source(customers));
+    r.report->SetDataSet(customers);
+    r.Text(r.Band(rbDetail, 60), customers, QStringLiteral("Company"), 0, 0, 1000);
+    TQRSubDetail* sub = r.SubDetail(orders, 50);
+    r.Text(sub, orders, QStringLiteral("OrderNo"), 200);
+    r.Text(sub, orders, QStringLiteral("CustNo"), 600);
+    TQRBand* header = r.Band(rbGroupHeader, 50);
+    r.Label(header, QStringLiteral("Orders:"), 200);
+    TQRBand* footer = r.Band(rbGroupFooter, 50);
+    TQRExpr* count = r.Expr(footer, QStringLiteral("'Count ' + STR(COUNT)"), 200);
+    count->SetMaster(sub);
+    count->SetResetAfterPrint(true);
+    sub->SetHeaderBand(header);
+    sub->SetFooterBand(footer);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+
+    // Reading order: each company, the header, its own orders, the count.
+    QStringList expected;
+    TQuery* check = r.Query(QStringLiteral("Check"), QString());
+    for (const QString& custNo : Report::Column(customers, QStringLiteral("CustNo"))) {
+        check->SetSQL({QStringLiteral("SELECT Company FROM Customers WHERE CustNo = %1").arg(custNo)});
+        expected += Report::Column(check, QStringLiteral("Company"));
+        expected += QStringLiteral("Orders:");
+        check->SetSQL({QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo = %1 "
+                                      "ORDER BY OrderNo")
+                           .arg(custNo)});
+        const QStringList own = Report::Column(check, QStringLiteral("OrderNo"));
+        QVERIFY(!own.isEmpty());
+        for (const QString& orderNo : own)
+            expected += {orderNo, custNo};
+        expected += QStringLiteral("Count %1").arg(own.size());
+    }
+    QStringList printed;
+    for (const Report::Run& run : r.Runs())
+        printed.append(run.text);
+    if (printed != expected)
+        for (const Report::Run& run : r.Runs())
+            qDebug() << run.page << run.text << run.rect;
+    QCOMPARE(printed, expected);
+}
+
+void TestEngine::childBandFollowsItsParent()
+{
+    Report r;
+    TQuery* customers = r.Query(QStringLiteral("Customers"),
+                                QStringLiteral("SELECT CustNo, City FROM Customers "
+                                               "WHERE CustNo <= 1003 ORDER BY CustNo"));
+    r.report->SetDataSet(customers);
+    TQRBand* detail = r.Band(rbDetail, 60);
+    r.Text(detail, customers, QStringLiteral("CustNo"), 0);
+    detail->SetHasChild(true);
+    TQRChildBand* child = detail->ChildBand();
+    QVERIFY(child);
+    child->Size()->SetHeightValue(40);
+    r.report->ArrangeBands();
+    r.Text(child, customers, QStringLiteral("City"), 300);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+
+    const QList<Report::Run> runs = r.Runs();
+    QCOMPARE(runs.size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        const Report::Run& parent = runs.at(2 * i);
+        const Report::Run& below = runs.at(2 * i + 1);
+        QCOMPARE(parent.text, QString::number(1001 + i));
+        QVERIFY(std::abs(below.rect.top() - (parent.rect.top() + 60)) < 1);
+        QVERIFY(std::abs(runs.at(0).rect.top() + i * 100 - parent.rect.top()) < 1);
+    }
+    QCOMPARE(runs.at(1).text, QStringLiteral("Oslo"));
+}
+
+void TestEngine::twoColumns()
+{
+    Report r;
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo LIMIT 60"));
+    r.report->SetDataSet(orders);
+    r.report->Page()->SetColumns(2);
+    r.report->Page()->SetValue(TQRPage::ColumnSpaceIndex, 100);
+    r.Label(r.Band(rbColumnHeader, 100), QStringLiteral("Order"), 0);
+    r.Text(r.Band(rbDetail, 100), orders, QStringLiteral("OrderNo"), 0);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+
+    // (2970 - 2 x 100 - column header 100) / 100 = 26 rows a column.
+    const double columnWidth = (2100 - 2 * kMargin - 100) / 2;
+    const double secondColumn = kMargin + columnWidth + 100;
+    QCOMPARE(r.Pages().PageCount(), 2);
+    const QStringList all = Report::Column(orders, QStringLiteral("OrderNo"));
+    QStringList first, second;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.page != 1 || run.text == QLatin1String("Order"))
+            continue;
+        (run.rect.left() < secondColumn - 1 ? first : second).append(run.text);
+    }
+    QCOMPARE(first, all.mid(0, 26));
+    QCOMPARE(second, all.mid(26, 26));
+    // Each column has its header; the second column starts at the top again.
+    int headers = 0;
+    for (const Report::Run& run : r.Runs())
+        if (run.text == QLatin1String("Order"))
+            ++headers;
+    QCOMPARE(headers, 3); // two on the first page, one on the second
+    QCOMPARE(r.TextsAt(secondColumn).mid(0, 2), (QStringList{QStringLiteral("Order"), all.at(26)}));
+}
+
+void TestEngine::forceNewPage()
+{
+    GroupedReport r(QStringLiteral("WHERE CustNo <= 1005"));
+    r.group->SetForceNewPage(true);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QStringList custNos = r.TextsAt(GroupedReport::kCustNoX);
+    QCOMPARE(custNos.size(), 5);
+    QCOMPARE(r.Pages().PageCount(), 5);
+    // Each page shows one customer's group.
+    for (const Report::Run& run : r.Runs())
+        if (std::abs(run.rect.left() - GroupedReport::kCustNoX) < 10)
+            QCOMPARE(run.text, custNos.at(run.page - 1));
+}
+
+void TestEngine::stretchedMemoPushesTheNextBand()
+{
+    Report r;
+    TQuery* customers = r.Query(QStringLiteral("Customers"),
+                                QStringLiteral("SELECT CustNo, Notes FROM Customers "
+                                               "WHERE CustNo <= 1003 ORDER BY CustNo"));
+    r.report->SetDataSet(customers);
+    TQRBand* detail = r.Band(rbDetail, 50);
+    r.Text(detail, customers, QStringLiteral("CustNo"), 0, 0, 200);
+    TQRDBText* notes = r.Text(detail, customers, QStringLiteral("Notes"), 300, 0, 800);
+    notes->SetWordWrap(true);
+    notes->SetAutoStretch(true);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+
+    QList<double> tops;
+    int noteLines = 0;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.rect.left() < kMargin + 10 && run.text.startsWith(QLatin1String("100")))
+            tops.append(run.rect.top());
+        else if (run.page == 1)
+            ++noteLines;
+    }
+    QCOMPARE(tops.size(), 3);
+    // 1001 has a long note over many lines: the next record starts below all of them. 1002
+    // has none, so 1003 follows at the band's own height.
+    QVERIFY(noteLines > 5);
+    QVERIFY(tops.at(1) - tops.at(0) > 5 * 40);
+    QVERIFY(std::abs(tops.at(2) - tops.at(1) - 50) < 1);
+    // Every line of the note lies above the next record.
+    for (const Report::Run& run : r.Runs())
+        if (run.rect.left() > kMargin + 200 && run.rect.top() < tops.at(1))
+            QVERIFY(run.rect.bottom() <= tops.at(1) + 1);
+}
+
+void TestEngine::printCondition_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("where"); // the rows that print, as SQL sees them
+
+    QTest::newRow("comparison hides rows") << "Orders.Freight > 100" << "Freight > 100";
+    QTest::newRow("AND of two fields") << "(Orders.Freight > 50) AND (Orders.CustNo < 1010)"
+                                       << "Freight > 50 AND CustNo < 1010";
+    QTest::newRow("syntax error prints the band") << "Orders.Freight >" << "1 = 1";
+    QTest::newRow("number result prints the band") << "Orders.Freight" << "1 = 1";
+    QTest::newRow("unknown field prints the band") << "Orders.Nope = 1" << "1 = 1";
+    QTest::newRow("empty hint prints the band") << "" << "1 = 1";
+}
+
+void TestEngine::printCondition()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, where);
+    Report r;
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo, CustNo, Freight FROM Orders "
+                                            "WHERE OrderNo < 5040 ORDER BY OrderNo"));
+    r.report->SetDataSet(orders);
+    TQRBand* detail = r.Band(rbDetail, 50);
+    r.Text(detail, orders, QStringLiteral("OrderNo"), 0);
+    r.BindCondition(detail, condition);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    TQuery* check = r.Query(QStringLiteral("Check"),
+                            QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo < 5040 "
+                                           "AND %1 ORDER BY OrderNo")
+                                .arg(where));
+    const QStringList expected = Report::Column(check, QStringLiteral("OrderNo"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(r.TextsAt(kMargin), expected);
+}
+
+void TestEngine::pageOptions_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("headerOnFirst");
+    QTest::addColumn<bool>("footerOnLast");
+
+    QTest::newRow("both") << int(QRTypes::FirstPageHeader | QRTypes::LastPageFooter) << true
+                          << true;
+    QTest::newRow("no first-page header") << int(QRTypes::LastPageFooter) << false << true;
+    QTest::newRow("no last-page footer") << int(QRTypes::FirstPageHeader) << true << false;
+    QTest::newRow("neither") << 0 << false << false;
+}
+
+void TestEngine::pageOptions()
+{
+    QFETCH(int, options);
+    QFETCH(bool, headerOnFirst);
+    QFETCH(bool, footerOnLast);
+    GroupedReport r(QStringLiteral("WHERE CustNo <= 1010"));
+    r.report->SetOptions(QRTypes::TQuickRepOptions(options));
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const int pages = r.Pages().PageCount();
+    QVERIFY(pages >= 2);
+    QList<int> headerPages, footerPages;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.text == QLatin1String("Orders by customer"))
+            headerPages.append(run.page);
+        if (run.text.startsWith(QLatin1String("Page ")))
+            footerPages.append(run.page);
+    }
+    QCOMPARE(headerPages.contains(1), headerOnFirst);
+    QVERIFY(headerPages.contains(2));
+    QCOMPARE(footerPages.contains(pages), footerOnLast);
+    QVERIFY(footerPages.contains(1));
+}
+
+void TestEngine::alignToBottom()
+{
+    Report r;
+    TQRBand* title = r.Band(rbTitle, 100);
+    r.Label(title, QStringLiteral("Top"), 0);
+    TQRBand* summary = r.Band(rbSummary, 150);
+    summary->SetAlignToBottom(true);
+    r.Label(summary, QStringLiteral("Bottom"), 0);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 1);
+    for (const Report::Run& run : r.Runs())
+        if (run.text == QLatin1String("Bottom"))
+            QVERIFY(std::abs(run.rect.top() - (kPaperLength - kMargin - 150)) < 1);
+}
+
+void TestEngine::eventsAndEmptyData()
+{
+    GroupedReport r(QStringLiteral("WHERE CustNo <= 1002"));
+    TQRCustomBand* detail = r.report->Bands()->DetailBand();
+    int before = 0, after = 0;
+    detail->BeforePrint = [&](TQRCustomBand*, bool& print) {
+        ++before;
+        print = before != 2; // the second record is left out
+    };
+    detail->AfterPrint = [&](TQRCustomBand*, bool printed) { after += printed ? 1 : 100; };
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const int rows = int(Report::Column(r.orders, QStringLiteral("OrderNo")).size());
+    QCOMPARE(before, rows);
+    QCOMPARE(after, rows - 1 + 100);
+    QCOMPARE(r.TextsAt(GroupedReport::kOrderNoX).size(), rows - 1);
+    // The engine closes what it opened.
+    QVERIFY(!r.orders->Active());
+
+    // An empty data set prints the title and summary, or nothing when the report says so.
+    GroupedReport empty(QStringLiteral("WHERE CustNo < 0"));
+    QVERIFY(empty.Prepare());
+    QCOMPARE(empty.Pages().PageCount(), 1);
+    QVERIFY(empty.TextsAt(kMargin).contains(QStringLiteral("Grouped orders")));
+    QCOMPARE(empty.TextsAt(GroupedReport::kTotalX), QStringList{QStringLiteral("Total 0.00 in 0")});
+    empty.report->SetPrintIfEmpty(false);
+    QVERIFY(empty.Prepare());
+    QCOMPARE(empty.Pages().PageCount(), 0);
+}
+
+void TestEngine::reportWithoutDataSet()
+{
+    Report r;
+    TQRBand* detail = r.Band(rbDetail, 100);
+    r.Label(detail, QStringLiteral("Once"), 0);
+    r.Expr(detail, QStringLiteral("FORMATDATETIME('yyyy-mm-dd', DATE) + ' ' + REPORTTITLE"), 600);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 1);
+    QCOMPARE(r.TextsAt(kMargin), QStringList{QStringLiteral("Once")});
+    QCOMPARE(r.TextsAt(kMargin + 600), QStringList{QStringLiteral("2024-05-06 Engine test")});
+}
+
+void TestEngine::paperSizes_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("size");
+
+    QTest::newRow("A4 portrait") << int(QRTypes::A4) << int(poPortrait) << QSizeF(2100, 2970);
+    QTest::newRow("A4 landscape") << int(QRTypes::A4) << int(poLandscape) << QSizeF(2970, 2100);
+    QTest::newRow("Letter portrait") << int(QRTypes::Letter) << int(poPortrait)
+                                     << QSizeF(2159, 2794);
+    QTest::newRow("A5 landscape") << int(QRTypes::A5) << int(poLandscape) << QSizeF(2100, 1480);
+    QTest::newRow("custom") << int(QRTypes::Custom) << int(poPortrait) << QSizeF(1000, 1500);
+}
+
+void TestEngine::paperSizes()
+{
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    QFETCH(QSizeF, size);
+    Report r;
+    r.report->Page()->SetPaperSize(TQRPaperSize(paper));
+    if (paper == QRTypes::Custom) {
+        r.report->Page()->SetValue(TQRPage::WidthIndex, size.width());
+        r.report->Page()->SetValue(TQRPage::LengthIndex, size.height());
+    }
+    r.report->Page()->SetOrientation(TPrinterOrientation(orientation));
+    TQRBand* footer = r.Band(rbPageFooter, 100);
+    r.Label(footer, QStringLiteral("Foot"), 0);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 1);
+    QCOMPARE(r.Pages().Page(0).size, size);
+    // The page footer sits on the bottom margin of this paper.
+    const QList<Report::Run> runs = r.Runs();
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(std::abs(runs.first().rect.top() - (size.height() - kMargin - 100)) < 1);
+}
+
+void TestEngine::dataSetThatWillNotOpen()
+{
+    Report r;
+    auto* table = new TTable(&r.data);
+    table->SetName(QStringLiteral("Missing"));
+    table->SetDatabaseName(QStringLiteral("DEMO"));
+    table->SetTableName(QStringLiteral("NoSuchTable"));
+    r.report->SetDataSet(table);
+    r.Label(r.Band(rbDetail, 50), QStringLiteral("x"), 0);
+    QVERIFY(!r.Prepare());
+    QVERIFY2(r.engine->ErrorText().contains(QLatin1String("Missing")),
+             qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 0);
+}
+
+QTEST_MAIN(TestEngine)
+#include "tst_engine.moc"
