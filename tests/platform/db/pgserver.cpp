@@ -65,6 +65,10 @@ TPostgresServer::~TPostgresServer()
 
 bool TPostgresServer::FindBinaries(QString* why)
 {
+    if (qEnvironmentVariableIsSet("KEL_TEST_NO_POSTGRES")) {
+        *why = QStringLiteral("KEL_TEST_NO_POSTGRES is set");
+        return false;
+    }
     QStringList candidates;
     QDir lib(QStringLiteral("/usr/lib/postgresql"));
     QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);

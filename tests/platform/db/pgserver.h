@@ -14,7 +14,8 @@ public:
     TPostgresServer();
     ~TPostgresServer();
 
-    // False with `why` set when no server binary is installed: the caller skips.
+    // False with `why` set when no server binary is installed (or KEL_TEST_NO_POSTGRES is
+    // set): the caller skips.
     bool FindBinaries(QString* why);
     // Starts the server and loads the demo data into database "kelmar", readable by the role
     // ReaderRole() with the password ReaderPassword(). Throws std::runtime_error on failure.
