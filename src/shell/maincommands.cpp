@@ -3,13 +3,13 @@
 
 #include "design/designer.h"
 #include "design/designform.h"
+#include "platform/dialogs/dialogs.h"
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
 #include "shell/mainwindow.h"
 #include "shell/speedbareditor.h"
 #include "shell/splash.h"
 #include "shell/vclconfig.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <QPlainTextEdit>
 

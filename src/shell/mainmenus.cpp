@@ -133,9 +133,8 @@ void TfrmKelmar::CreateMenus()
         // The design windows are windows of their own: the menu's shortcuts work from them too.
         item->setShortcutContext(Qt::ApplicationShortcut);
         if (row.handler)
-            connect(item, &QAction::triggered, this, [this, handler = row.handler] {
-                (this->*handler)();
-            });
+            connect(item, &QAction::triggered, this,
+                    [this, handler = row.handler] { (this->*handler)(); });
         menu->addAction(item);
     }
     MenuItem(QStringLiteral("miUndo"))->setEnabled(false);
@@ -171,9 +170,8 @@ void TfrmKelmar::CreatePopupMenus()
         auto* item = new QAction(menu);
         item->setObjectName(name);
         if (row.handler)
-            connect(item, &QAction::triggered, this, [this, handler = row.handler] {
-                (this->*handler)();
-            });
+            connect(item, &QAction::triggered, this,
+                    [this, handler = row.handler] { (this->*handler)(); });
         menu->addAction(item);
     }
     for (const char* name : {"miSpdHints", "miVCLHints"}) {

@@ -1,7 +1,7 @@
 // The main window's component bar: its pages built from the class registry, the page change,
 // its hints, and the insertion of the class pending on the active page.
 
-#include "shell/registrybridge.h"
+#include "design/classregistry.h"
 #include "design/designer.h"
 #include "design/kelbutton.h"
 #include "shell/hintswitch.h"

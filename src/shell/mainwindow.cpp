@@ -57,8 +57,8 @@ void Reparent(QWidget* widget, QWidget* parent)
 {
     if (widget->parentWidget() == parent)
         return;
-    const bool hiddenOnPurpose = widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                                 widget->isHidden();
+    const bool hiddenOnPurpose =
+        widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden();
     widget->setParent(parent);
     if (parent && !hiddenOnPurpose)
         widget->show();
@@ -173,7 +173,6 @@ void TfrmKelmar::CreateComponents()
 
     m_hints->Watch(SpeedBar);
     m_hints->Watch(VCLPages);
-
 }
 
 QMenu* TfrmKelmar::AddMenu(const QString& name)
@@ -451,14 +450,22 @@ bool TfrmKelmar::CloseQuery()
 {
     if (!TCustomKelForm::CloseQuery())
         return false;
-    // Every design window answers its own close question, newest first; the first refusal
-    // keeps the program running.
+    // Every design window answers its own close question, then every data-module window,
+    // newest first; the first refusal keeps the program running.
     const QList<TCustomKelDesignForm*> forms = DesignForms;
     for (qsizetype i = forms.size() - 1; i >= 0; --i) {
         QPointer<TCustomKelDesignForm> form = forms.at(i);
-        if (form && !form->Close())
+        if (form && !form->Closing && !form->Close())
             return false;
     }
+    QList<QPointer<TCustomKelDBForm>> modules;
+    for (TComponent* component : ApplicationComponents())
+        if (auto* data = dynamic_cast<TCustomKelDBForm*>(component);
+            data && !data->Closing && data->IsDataModule())
+            modules.prepend(data);
+    for (const QPointer<TCustomKelDBForm>& module : modules)
+        if (module && !module->Close())
+            return false;
     return true;
 }
 

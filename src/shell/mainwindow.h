@@ -142,7 +142,8 @@ private:
     void CreatePopupMenus();
     void CreateSpeedButtons();
     void SetupSpeedButtons();
-    void SetupSpeedButton(const QString& category, const QString& name, void (TfrmKelmar::*click)());
+    void SetupSpeedButton(const QString& category, const QString& name,
+                          void (TfrmKelmar::*click)());
     void SetCommandsEnabled(const TKelCommandSet& commands, bool enabled);
     void SetEnabled(const QString& name, bool enabled);
     void ApplyHeightRule();

@@ -7,7 +7,10 @@
 
 namespace {
 
-QColor buttonFace(const QWidget* w) { return w->palette().color(QPalette::Button); }
+QColor buttonFace(const QWidget* w)
+{
+    return w->palette().color(QPalette::Button);
+}
 
 } // namespace
 

@@ -59,9 +59,9 @@ const struct
     const char* name;
     int x, y;
 } DefaultLayout[] = {
-    {"sbNew", 0, 4},     {"sbOpen", 24, 4},   {"sbClose", 48, 4},  {"sbExit", 96, 4},
-    {"", 96, 28},        {"sbSave", 0, 28},   {"sbSaveAs", 24, 28}, {"sbPrint", 48, 28},
-    {"sbPreview", 72, 28},
+    {"sbNew", 0, 4},      {"sbOpen", 24, 4},   {"sbClose", 48, 4},
+    {"sbExit", 96, 4},    {"", 96, 28},        {"sbSave", 0, 28},
+    {"sbSaveAs", 24, 28}, {"sbPrint", 48, 28}, {"sbPreview", 72, 28},
 };
 
 } // namespace

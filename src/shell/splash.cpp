@@ -4,9 +4,9 @@
 #include "platform/resources/glyphs.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QGuiApplication>
 #include <QScreen>
 
 namespace {

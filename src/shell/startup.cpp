@@ -2,6 +2,7 @@
 
 #include "data/reportsetup.h"
 #include "design/kelbasic.h"
+#include "design/regclasses.h"
 #include "editors/editorcontainer.h"
 #include "platform/components/application.h"
 #include "shell/alignpalette.h"
@@ -16,11 +17,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#if __has_include("design/regclasses.h")
-#include "design/regclasses.h"
-#define KEL_HAVE_REGCLASSES 1
-#endif
-
 QPointer<TfrmKelmar> frmKelmar;
 
 void InitializeUnits()
@@ -30,9 +26,7 @@ void InitializeUnits()
         return;
     done = true;
     InitKelBasic();
-#ifdef KEL_HAVE_REGCLASSES
     RegisterKelStartupClasses();
-#endif
 }
 
 void CreateLongLivedForms(TApplication& application)

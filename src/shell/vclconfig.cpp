@@ -1,6 +1,6 @@
 #include "vclconfig.h"
 
-#include "shell/registrybridge.h"
+#include "design/classregistry.h"
 #include "design/language.h"
 #include "design/windowcontracts.h"
 #include "platform/resources/glyphs.h"

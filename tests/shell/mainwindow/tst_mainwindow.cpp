@@ -7,6 +7,7 @@
 #include "data/reportsetup.h"
 #include "design/kelbutton.h"
 #include "design/kelpanel.h"
+#include "design/regclasses.h"
 #include "design/selection.h"
 #include "editors/editorcontainer.h"
 #include "shell/alignpalette.h"
@@ -39,12 +40,12 @@ public:
 };
 
 const QStringList ReportCommandControls = {
-    "miSave", "sbSave", "miSaveAs", "sbSaveAs", "miClose", "sbClose",
-    "miPrint", "sbPrint", "miPreview", "sbPreview", "miTables", "sbTables",
-    "miZoomIn", "miZoomOut", "sbZoomIn", "sbZoomOut", "miRptSetup", "sbRptSetup"};
-const QStringList FileCommandControls = {"miSave", "sbSave", "miSaveAs",
+    "miSave",   "sbSave",    "miSaveAs",  "sbSaveAs",  "miClose",    "sbClose",
+    "miPrint",  "sbPrint",   "miPreview", "sbPreview", "miTables",   "sbTables",
+    "miZoomIn", "miZoomOut", "sbZoomIn",  "sbZoomOut", "miRptSetup", "sbRptSetup"};
+const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
-const QStringList NeverDisabled = {"miNew", "sbNew", "miOpen", "sbOpen", "miCloseAll",
+const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",   "miCloseAll",
                                    "sbCloseAll", "miExit", "sbExit", "miWizard", "miPrtSetup"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
@@ -93,6 +94,7 @@ private slots:
     void stickyPickInsertsRepeatedly();
     void insertionWithoutAClass();
     void insertingANonVisualClass();
+    void exitAsksEveryReportNewestFirst();
     void splashAndAboutBox();
     void screenshot();
 };
@@ -118,13 +120,13 @@ void TestMainWindow::startUpCreatesTheLongLivedFormsInOrder()
     QStringList classes;
     for (TComponent* component : fixture.application->ComponentList())
         classes << component->ClassName();
-    QCOMPARE(classes, (QStringList{"TfrmKelmar", "TfrmKelEditors", "TfrmSpeedBarEditor",
-                                   "TFrmAlign", "Tfrmtest", "TfrmDebug", "TfrmVCLConfig",
-                                   "TfrmReportSetUp"}));
+    QCOMPARE(classes,
+             (QStringList{"TfrmKelmar", "TfrmKelEditors", "TfrmSpeedBarEditor", "TFrmAlign",
+                          "Tfrmtest", "TfrmDebug", "TfrmVCLConfig", "TfrmReportSetUp"}));
     QCOMPARE(fixture.application->MainForm(), static_cast<TForm*>(fixture.main));
     QCOMPARE(MainForm.data(), static_cast<TCustomKelForm*>(fixture.main));
-    QVERIFY(frmKelEditors && frmSpeedBarEditor && FrmAlign && frmtest && frmDebug &&
-            frmVCLConfig && frmReportSetUp);
+    QVERIFY(frmKelEditors && frmSpeedBarEditor && FrmAlign && frmtest && frmDebug && frmVCLConfig &&
+            frmReportSetUp);
     // The clipboard memo lives on the clipboard text form.
     QCOMPARE(fixture.main->ClipboardMemo->window(), static_cast<QWidget*>(frmtest.data()));
     // Only the main window is shown.
@@ -140,8 +142,8 @@ void TestMainWindow::commandEnabling_data()
     QStringList notFile = ReportCommandControls;
     for (const QString& name : FileCommandControls)
         notFile.removeAll(name);
-    QTest::newRow("no window: report commands off") << "none" << NeverDisabled
-                                                     << ReportCommandControls;
+    QTest::newRow("no window: report commands off")
+        << "none" << NeverDisabled << ReportCommandControls;
     QTest::newRow("design window: all report commands on")
         << "design" << (ReportCommandControls + NeverDisabled) << QStringList();
     QTest::newRow("data-module window: only save, save as and close")
@@ -188,8 +190,8 @@ void TestMainWindow::destroyingAWindowDisablesTheReportCommands()
 void TestMainWindow::editCommandsFollowTheSelection()
 {
     TShellFixture fixture;
-    const QStringList edit = {"miCut", "sbCut", "miCopy", "sbCopy", "miDelete", "sbDelete",
-                              "miSentToBack", "miBringToFront"};
+    const QStringList edit = {"miCut",    "sbCut",    "miCopy",       "sbCopy",
+                              "miDelete", "sbDelete", "miSentToBack", "miBringToFront"};
     // Cut, Copy, Paste and Delete start disabled.
     for (const QString& name : edit.mid(0, 6) + QStringList{"miPaste", "sbPaste"})
         QVERIFY2(!IsEnabled(fixture.main, name), qPrintable(name));
@@ -217,31 +219,69 @@ void TestMainWindow::menuItems_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("shortcut");
-    QTest::newRow("save") << "miSave" << "&Save" << "Save the report" << "Ctrl+S";
-    QTest::newRow("preview") << "miPreview" << "Pre&view" << "Preview the report as it is printed"
+    QTest::newRow("save") << "miSave"
+                          << "&Save"
+                          << "Save the report"
+                          << "Ctrl+S";
+    QTest::newRow("preview") << "miPreview"
+                             << "Pre&view"
+                             << "Preview the report as it is printed"
                              << "Shift+F7";
-    QTest::newRow("print") << "miPrint" << "&Print" << "Print the active report" << "F7";
-    QTest::newRow("exit") << "miExit" << "&Exit" << "Exit report kelmar" << "F10";
-    QTest::newRow("cut") << "miCut" << "Cu&t" << "Cut to the clipboard" << "Ctrl+X";
-    QTest::newRow("copy") << "miCopy" << "&Copy" << "Copy to clipboard" << "Ctrl+C";
-    QTest::newRow("paste") << "miPaste" << "&Paste" << "Copy from the clipboard to the report"
+    QTest::newRow("print") << "miPrint"
+                           << "&Print"
+                           << "Print the active report"
+                           << "F7";
+    QTest::newRow("exit") << "miExit"
+                          << "&Exit"
+                          << "Exit report kelmar"
+                          << "F10";
+    QTest::newRow("cut") << "miCut"
+                         << "Cu&t"
+                         << "Cut to the clipboard"
+                         << "Ctrl+X";
+    QTest::newRow("copy") << "miCopy"
+                          << "&Copy"
+                          << "Copy to clipboard"
+                          << "Ctrl+C";
+    QTest::newRow("paste") << "miPaste"
+                           << "&Paste"
+                           << "Copy from the clipboard to the report"
                            << "Ctrl+V";
-    QTest::newRow("delete") << "miDelete" << "&Delete"
-                            << "Delete selected controls from the report" << "Ctrl+Del";
-    QTest::newRow("zoom in") << "miZoomIn" << "Zoom &In" << "Zoom in on report" << "Ctrl+I";
-    QTest::newRow("zoom out is Ctrl+O, not Open")
-        << "miZoomOut" << "Zoom &Out" << "Zoom out on report" << "Ctrl+O";
-    QTest::newRow("open has no shortcut") << "miOpen" << "&Open..." << "Open an existing file"
+    QTest::newRow("delete") << "miDelete"
+                            << "&Delete"
+                            << "Delete selected controls from the report"
+                            << "Ctrl+Del";
+    QTest::newRow("zoom in") << "miZoomIn"
+                             << "Zoom &In"
+                             << "Zoom in on report"
+                             << "Ctrl+I";
+    QTest::newRow("zoom out is Ctrl+O, not Open") << "miZoomOut"
+                                                  << "Zoom &Out"
+                                                  << "Zoom out on report"
+                                                  << "Ctrl+O";
+    QTest::newRow("open has no shortcut") << "miOpen"
+                                          << "&Open..."
+                                          << "Open an existing file"
                                           << "";
-    QTest::newRow("tables") << "miTables" << "&Tables..." << "Show the tables dialog" << "Ctrl+D";
-    QTest::newRow("alignment palette")
-        << "miAlignmentPalette" << "&Alignment palette" << "Show the alignmentpalette on the screen"
-        << "Ctrl+A";
-    QTest::newRow("typo kept") << "miNewReport" << "&New report settings"
-                               << "Configurartion for all new created reports" << "";
-    QTest::newRow("popup properties") << "FirstElement" << "&Properties"
-                                      << "Name, expression and blocking" << "";
-    QTest::newRow("component bar popup hints") << "miVCLHints" << "&Show hints" << "Show hints"
+    QTest::newRow("tables") << "miTables"
+                            << "&Tables..."
+                            << "Show the tables dialog"
+                            << "Ctrl+D";
+    QTest::newRow("alignment palette") << "miAlignmentPalette"
+                                       << "&Alignment palette"
+                                       << "Show the alignmentpalette on the screen"
+                                       << "Ctrl+A";
+    QTest::newRow("typo kept") << "miNewReport"
+                               << "&New report settings"
+                               << "Configurartion for all new created reports"
+                               << "";
+    QTest::newRow("popup properties") << "FirstElement"
+                                      << "&Properties"
+                                      << "Name, expression and blocking"
+                                      << "";
+    QTest::newRow("component bar popup hints") << "miVCLHints"
+                                               << "&Show hints"
+                                               << "Show hints"
                                                << "";
 }
 
@@ -264,7 +304,7 @@ void TestMainWindow::speedBarDefaultLayout()
     TShellFixture fixture;
     TfrmKelmar* main = fixture.main;
     const QList<std::tuple<QString, int, int>> onBar = {
-        {"sbNew", 0, 3},  {"sbOpen", 20, 3},   {"sbClose", 45, 3}, {"sbExit", 95, 3},
+        {"sbNew", 0, 3},   {"sbOpen", 20, 3},    {"sbClose", 45, 3},  {"sbExit", 95, 3},
         {"sbSave", 0, 28}, {"sbSaveAs", 20, 28}, {"sbPrint", 45, 28}, {"sbPreview", 70, 28}};
     for (const auto& [name, left, top] : onBar) {
         TKelButton* button = main->SpeedButton(name);
@@ -299,8 +339,7 @@ void TestMainWindow::moveSpeedButtonSnaps_data()
     QTest::newRow("left snaps to 5, lower row") << "sbPrint" << QPoint(37, 30) << QPoint(35, 28);
     QTest::newRow("y 16 is the upper row") << "sbCut" << QPoint(12, 16) << QPoint(10, 3);
     QTest::newRow("y 17 is the lower row") << "sbCut" << QPoint(12, 17) << QPoint(10, 28);
-    QTest::newRow("negative x truncates toward zero") << "sbCopy" << QPoint(-7, 0)
-                                                       << QPoint(-5, 3);
+    QTest::newRow("negative x truncates toward zero") << "sbCopy" << QPoint(-7, 0) << QPoint(-5, 3);
 }
 
 void TestMainWindow::moveSpeedButtonSnaps()
@@ -506,6 +545,33 @@ void TestMainWindow::insertionWithoutAClass()
              QStringList{"BITMAP TQRNoSuchClass not found in resource"});
 }
 
+void TestMainWindow::exitAsksEveryReportNewestFirst()
+{
+    TShellFixture fixture;
+    QPointer<TfrmKelDesign> older = fixture.NewDesignWindow();
+    QPointer<TfrmKelDesign> newer = fixture.NewDesignWindow();
+    older->SetModified();
+    newer->SetModified();
+    const QString question = "Report has changed !";
+    // No for the newest, Cancel for the older: the program keeps running with the older one.
+    fixture.dialogs.AnswerMessage(mrNo, question).AnswerMessage(mrCancel, question);
+    fixture.main->ExitKelmar();
+    QCOMPARE(fixture.dialogs.PendingAnswers(), 0);
+    QVERIFY(!fixture.application->Terminated());
+    QVERIFY(fixture.main->isVisible());
+    // The closed window frees itself once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(newer.isNull());
+    QVERIFY(older && older->isVisible());
+    QCOMPARE(fixture.main->DesignForms.size(), 1);
+    // Now No: every window goes and the program ends.
+    fixture.dialogs.AnswerMessage(mrNo, question);
+    fixture.main->ExitKelmar();
+    QVERIFY(fixture.application->Terminated());
+    QVERIFY(older.isNull() || older->isHidden());
+    QCOMPARE(fixture.dialogs.Problems(), QStringList());
+}
+
 void TestMainWindow::splashAndAboutBox()
 {
     TShellFixture fixture;
@@ -547,22 +613,54 @@ void TestMainWindow::insertingANonVisualClass()
 
 void TestMainWindow::screenshot()
 {
+    // The palette of a real start.
+    ClearClassRegistry();
+    RegisterKelStartupClasses();
     TShellFixture fixture;
+    QStringList pages;
+    for (int i = 0; i < fixture.main->VCLPages->count(); ++i)
+        pages << QString("%1:%2")
+                     .arg(fixture.main->VCLPages->tabText(i))
+                     .arg(static_cast<TKelVCLBar*>(fixture.main->VCLPages->widget(i))
+                              ->ItemList()
+                              .size());
+    QCOMPARE(pages, (QStringList{"Bands:4", "Controls:10", "Extra:4"}));
+    QCOMPARE(fixture.dialogs.MessageTexts(), QStringList());
     TfrmKelmar* main = fixture.main;
     TfrmKelDesign* form = fixture.NewDesignWindow();
     form->resize(main->width(), 420);
     TQRBand* title = TShellFixture::AddBand(form);
     title->SetBandType(rbTitle);
-    TKelButton* labelButton = ClassButton(main, "Controls", "TQRLabel");
-    QTest::mouseClick(labelButton, Qt::LeftButton, Qt::ShiftModifier);
-    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(30, 10));
-    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(200, 10));
-    QTest::mouseClick(main->ActivePalettePage()->ArrowButton, Qt::LeftButton);
-    // Both labels selected: Shift adds the second.
-    auto* first = dynamic_cast<TControl*>(form->FindComponent("QRLabel1"));
-    QVERIFY(first);
-    QTest::mouseClick(first, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
-    QCOMPARE(form->Selection->Count(), 2);
+    auto* detail = new TQRBand(form);
+    detail->SetName("DetailBand2");
+    detail->SetBandType(rbDetail);
+    detail->SetParentComponent(form->Report);
+    SetDesignMode(detail);
+    // Controls placed from the component bar, as the user places them.
+    auto place = [&](const QString& page, const QString& className, QWidget* band, QPoint at) {
+        QTest::mouseClick(ClassButton(main, page, className), Qt::LeftButton);
+        QTest::mouseClick(band, Qt::LeftButton, {}, at);
+    };
+    place("Controls", "TQRLabel", title, QPoint(30, 12));
+    place("Controls", "TQRSysData", title, QPoint(560, 12));
+    place("Controls", "TQRLabel", detail, QPoint(30, 10));
+    place("Controls", "TQRExpr", detail, QPoint(220, 10));
+    place("Controls", "TQRShape", detail, QPoint(460, 6));
+    auto* expr = dynamic_cast<TQRExpr*>(form->FindComponent("QRExpr1"));
+    QVERIFY(expr);
+    expr->SetAutoSize(true);
+    expr->SetExpression("'Total: ' + STR(COUNT)");
+    auto* shape = dynamic_cast<TControl*>(form->FindComponent("QRShape1"));
+    QVERIFY(shape);
+    shape->SetBounds(shape->Left(), shape->Top(), 90, 26);
+    // Three of them selected: Shift adds to the selection.
+    for (const char* name : {"QRLabel2", "QRExpr1"}) {
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+        QVERIFY2(control, name);
+        QTest::mouseClick(control, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    }
+    QCOMPARE(form->Selection->Count(), 3);
+    form->RefreshHandles();
     QCoreApplication::processEvents();
 
     const QPixmap strip = main->grab();

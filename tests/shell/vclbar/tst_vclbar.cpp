@@ -33,9 +33,9 @@ QStringList PageTitles(QTabWidget* pages)
 std::unique_ptr<TKelVCLBar> PageOfButtons(int count)
 {
     auto page = std::make_unique<TKelVCLBar>(nullptr);
-    const QStringList classes = {"TQRLabel", "TQRDBText", "TQRExpr", "TQRSysData", "TQRMemo",
-                                 "TQRRichText", "TQRDBRichText", "TQRShape", "TQRImage",
-                                 "TQRDBImage", "TQRBand", "TQRGroup"};
+    const QStringList classes = {"TQRLabel", "TQRDBText",   "TQRExpr",       "TQRSysData",
+                                 "TQRMemo",  "TQRRichText", "TQRDBRichText", "TQRShape",
+                                 "TQRImage", "TQRDBImage",  "TQRBand",       "TQRGroup"};
     for (int i = 0; i < count; ++i)
         page->AddButton(classes.at(i % classes.size()) + (i >= classes.size() ? "X" : ""));
     page->resize(320, 32);
