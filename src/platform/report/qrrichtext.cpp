@@ -1,92 +1,19 @@
 #include "qrrichtext.h"
 
 #include "qrunits.h"
+#include "rtfdocument.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cmath>
 
 QString RichTextPlainText(const QByteArray& rtf)
 {
-    if (!rtf.trimmed().startsWith("{\\rtf"))
-        return QString::fromLatin1(rtf);
-    QString text;
-    // Groups whose text is not shown (font and colour tables, pictures, "\*" destinations).
-    QList<bool> skipStack{false};
-    const qsizetype n = rtf.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = rtf.at(i);
-        const bool skipping = skipStack.last();
-        if (c == '{') {
-            if (skipStack.size() < 256)
-                skipStack.append(skipping);
-            continue;
-        }
-        if (c == '}') {
-            if (skipStack.size() > 1)
-                skipStack.removeLast();
-            continue;
-        }
-        if (c == '\r' || c == '\n')
-            continue;
-        if (c != '\\') {
-            if (!skipping)
-                text.append(QChar::fromLatin1(c));
-            continue;
-        }
-        if (++i >= n)
-            break;
-        const char d = rtf.at(i);
-        if (d == '\\' || d == '{' || d == '}') {
-            if (!skipping)
-                text.append(QChar::fromLatin1(d));
-            continue;
-        }
-        if (d == '*') {
-            skipStack.last() = true;
-            continue;
-        }
-        if (d == '\'') {
-            if (i + 2 < n) {
-                bool ok = false;
-                const int code = rtf.mid(i + 1, 2).toInt(&ok, 16);
-                if (ok && !skipping)
-                    text.append(QChar::fromLatin1(char(code)));
-                i += 2;
-            }
-            continue;
-        }
-        if (!std::isalpha(static_cast<unsigned char>(d))) {
-            if (d == '~' && !skipping)
-                text.append(u' ');
-            continue;
-        }
-        qsizetype start = i;
-        while (i < n && std::isalpha(static_cast<unsigned char>(rtf.at(i))))
-            ++i;
-        const QByteArray word = rtf.mid(start, i - start);
-        qsizetype numberStart = i;
-        if (i < n && (rtf.at(i) == '-' || std::isdigit(static_cast<unsigned char>(rtf.at(i)))))
-            ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(rtf.at(i))))
-            ++i;
-        const int number = rtf.mid(numberStart, i - numberStart).toInt();
-        if (i < n && rtf.at(i) == ' ')
-            ; // the delimiter belongs to the control word
-        else
-            --i;
-        if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
-            word == "pict" || word == "header" || word == "footer")
-            skipStack.last() = true;
-        else if (skipping)
-            continue;
-        else if (word == "par" || word == "line")
-            text.append(u'\n');
-        else if (word == "tab")
-            text.append(u'\t');
-        else if (word == "u")
-            text.append(QChar(char16_t(number < 0 ? number + 65536 : number)));
-    }
+    QString text = RtfToDocument(rtf, QFont(), QColor(Qt::black))->toPlainText();
+    text.replace(QChar::LineSeparator, u'\n');
     while (text.endsWith(u'\n'))
         text.chop(1);
     return text;
@@ -120,42 +47,44 @@ TQRCustomRichText::TQRCustomRichText(TComponent* owner) : TQRPrintable(owner)
     Size()->SetValues(height, 0, 0, width);
 }
 
-int TQRCustomRichText::textFlags() const
-{
-    int flags = Qt::AlignTop | Qt::TextWordWrap;
-    if (Alignment() == taRightJustify)
-        flags |= Qt::AlignRight;
-    else if (Alignment() == taCenter)
-        flags |= Qt::AlignHCenter;
-    else
-        flags |= Qt::AlignLeft;
-    return flags;
-}
-
 void TQRCustomRichText::PaintRichText(QPainter& painter, const QRectF& rect, const QByteArray& rtf,
                                       double scale) const
 {
-    const QString text = RichTextPlainText(rtf);
-    if (text.isEmpty() || scale <= 0)
+    if (rtf.isEmpty() || scale <= 0)
         return;
+    const auto document = layout(rtf, rect.width() / scale);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
-    painter.setFont(Font()->ToQFont());
-    painter.setPen(Font()->Color().ToQColor(Qt::black));
-    painter.drawText(QRectF(0, 0, rect.width() / scale, rect.height() / scale), textFlags(), text);
+    document->drawContents(&painter, QRectF(0, 0, rect.width() / scale, rect.height() / scale));
     painter.restore();
 }
 
 double TQRCustomRichText::RichTextHeight(const QByteArray& rtf, double width) const
 {
-    const QFontMetricsF metrics(Font()->ToQFont());
-    const QString text = RichTextPlainText(rtf);
-    if (text.isEmpty())
-        return metrics.height();
-    return std::ceil(
-        metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e7), textFlags(), text).height());
+    if (rtf.isEmpty())
+        return QFontMetricsF(Font()->ToQFont()).height();
+    return std::ceil(layout(rtf, width)->size().height());
+}
+
+std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QByteArray& rtf, double width) const
+{
+    auto document = RtfToDocument(rtf, Font()->ToQFont(), Font()->Color().ToQColor(Qt::black));
+    // The printable's alignment holds for paragraphs that set none of their own.
+    if (Alignment() != taLeftJustify) {
+        const Qt::Alignment align = Alignment() == taCenter ? Qt::AlignHCenter : Qt::AlignRight;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().alignment() & Qt::AlignLeft) {
+                QTextCursor cursor(block);
+                QTextBlockFormat format = block.blockFormat();
+                format.setAlignment(align);
+                cursor.setBlockFormat(format);
+            }
+        }
+    }
+    document->setTextWidth(std::max(1.0, width));
+    return document;
 }
 
 // ---- TQRRichText

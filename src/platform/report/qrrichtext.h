@@ -4,9 +4,12 @@
 #include "qrprintable.h"
 
 #include <QByteArray>
+#include <memory>
 
-// Rich text is kept as RTF bytes. Until the rich-text layer reads RTF, painting shows its text
-// in the printable's font; these two are the seam.
+class QTextDocument;
+
+// Rich text is kept as RTF bytes and painted through RtfToDocument; the plain text of RTF and
+// RTF of a plain text.
 QString RichTextPlainText(const QByteArray& rtf);
 QByteArray PlainTextToRichText(const QString& text);
 
@@ -24,8 +27,8 @@ public:
     // Design pixels the RTF needs at `width` design pixels.
     double RichTextHeight(const QByteArray& rtf, double width) const;
 
-protected:
-    int textFlags() const;
+private:
+    std::unique_ptr<QTextDocument> layout(const QByteArray& rtf, double width) const;
 };
 
 // A fixed rich text, streamed as `Lines.Strings`: the lines of its RTF source.

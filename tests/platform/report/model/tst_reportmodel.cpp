@@ -2,7 +2,11 @@
 
 #include "platform/components/identconsts.h"
 #include "platform/report/qrunits.h"
+#include "platform/report/rtfdocument.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 class TestReportModel : public QObject
@@ -30,6 +34,8 @@ private slots:
     void bandsObjectCreatesAndFrees();
     void designTexts();
     void statusUnitNames();
+    void richTextReading_data();
+    void richTextReading();
 };
 
 void TestReportModel::colorIdentifiers_data()
@@ -359,6 +365,48 @@ void TestReportModel::statusUnitNames()
     QCOMPARE(QRUnits::UnitsName(4), QStringLiteral("Native"));
     QCOMPARE(QRUnits::UnitsName(5), QStringLiteral("??"));
     QCOMPARE(QRUnits::UnitsName(-1), QStringLiteral("??"));
+}
+
+void TestReportModel::richTextReading_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("plain text is taken as it is")
+        << QByteArray("just text") << "just text" << false << QColor(Qt::black) << 13;
+    QTest::newRow("bold, colour table, half points")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                      "\\f0\\fs24\\cf1\\b Total\\b0}")
+        << "Total" << true << QColor(Qt::red) << 16;
+    QTest::newRow("escapes, hex and unicode")
+        << QByteArray("{\\rtf1 a\\{b\\}\\'e9\\u8364?}") << QStringLiteral("a{b}\u00e9\u20ac")
+        << false << QColor(Qt::black) << 13;
+    QTest::newRow("ignored destinations")
+        << QByteArray("{\\rtf1{\\*\\generator x;}{\\info{\\title t}}ok}") << "ok" << false
+        << QColor(Qt::black) << 13;
+    QTest::newRow("unbalanced groups do no harm")
+        << QByteArray("{\\rtf1 }}}}{{{{x") << "x" << false << QColor(Qt::black) << 13;
+}
+
+void TestReportModel::richTextReading()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(QColor, color);
+    QFETCH(int, pixels);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    const auto document = RtfToDocument(rtf, font, Qt::black);
+    QCOMPARE(document->toPlainText(), text);
+    QTextCursor cursor(document->begin());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat format = cursor.charFormat();
+    QCOMPARE(format.fontWeight() == QFont::Bold, bold);
+    QCOMPARE(format.foreground().color(), color);
+    QCOMPARE(format.font().pixelSize(), pixels);
 }
 
 QTEST_MAIN(TestReportModel)
