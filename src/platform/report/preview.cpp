@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,9 +97,15 @@ QAction* TQRPreview::AddAction(const QString& name, const QString& text, const Q
                                const QKeySequence& key, void (TQRPreview::*slot)())
 {
     QAction* action = m_toolBar->addAction(text);
+    // Zoom and page buttons show their glyph alone (the text is the tool tip), so the bar
+    // fits a window the width of a page.
+    if (!glyph.isEmpty() && slot && slot != &TQRPreview::Print && slot != &TQRPreview::SavePdf)
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     action->setObjectName(name);
     if (!glyph.isEmpty())
         action->setIcon(GlyphIcon(glyph));
+    action->setToolTip(text);
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +

@@ -177,4 +177,72 @@ public:
     std::unique_ptr<TQRReportEngine> engine;
 };
 
+// The grouped report the done-when list describes: title, page header and footer with
+// "Page n of m", groups on the customer with SUM and COUNT in their footers, detail, summary.
+struct GroupedReport : Report
+{
+    static constexpr double kHeader = 100, kTitle = 200, kGroup = 100, kDetail = 50,
+                            kFooter = 100, kSummary = 100, kPageFooter = 100;
+    // Page x of the printables.
+    static constexpr double kCustNoX = kMargin + 50, kOrderNoX = kMargin + 100,
+                            kFreightX = kMargin + 600, kSumX = kMargin + 1200,
+                            kCountX = kMargin + 1600, kTotalX = kMargin + 400;
+
+    explicit GroupedReport(const QString& where = QString())
+    {
+        orders = Query(QStringLiteral("Orders"),
+                       QStringLiteral("SELECT CustNo, OrderNo, Freight FROM Orders %1 "
+                                      "ORDER BY CustNo, OrderNo")
+                           .arg(where));
+        report->SetDataSet(orders);
+        Label(Band(rbPageHeader, kHeader), QStringLiteral("Orders by customer"), 0);
+        Label(Band(rbTitle, kTitle), QStringLiteral("Grouped orders"), 0);
+        TQRBand* detail = Band(rbDetail, kDetail);
+        Text(detail, orders, QStringLiteral("OrderNo"), 100);
+        Text(detail, orders, QStringLiteral("Freight"), 600)->SetMask(QStringLiteral("0.00"));
+        footer = Band(rbGroupFooter, kFooter);
+        TQRExpr* sum = Expr(footer, QStringLiteral("SUM(Orders.Freight)"), 1200, 0, 300);
+        sum->SetMask(QStringLiteral("0.00"));
+        sum->SetResetAfterPrint(true);
+        Expr(footer, QStringLiteral("COUNT"), 1600, 0, 200)->SetResetAfterPrint(true);
+        group = Group(QStringLiteral("Orders.CustNo"), kGroup, footer);
+        Text(group, orders, QStringLiteral("CustNo"), 50);
+        TQRBand* summary = Band(rbSummary, kSummary);
+        Expr(summary, QStringLiteral("'Total ' + FORMATNUMERIC('0.00', SUM(Orders.Freight)) + "
+                                     "' in ' + STR(COUNT)"),
+             400, 0, 1200);
+        Expr(Band(rbPageFooter, kPageFooter),
+             QStringLiteral("'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)"), 0);
+    }
+
+    // The pages the bands need when none is split: a band that does not fit starts a page.
+    int ExpectedPages(const QList<int>& groupSizes) const
+    {
+        const double top = kMargin + kHeader;
+        const double limit = kPaperLength - kMargin - kPageFooter;
+        int pages = 1;
+        double y = top;
+        auto place = [&](double height) {
+            if (y + height > limit && y > top) {
+                ++pages;
+                y = top;
+            }
+            y += height;
+        };
+        place(kTitle);
+        for (int size : groupSizes) {
+            place(kGroup);
+            for (int i = 0; i < size; ++i)
+                place(kDetail);
+            place(kFooter);
+        }
+        place(kSummary);
+        return pages;
+    }
+
+    TQuery* orders = nullptr;
+    TQRBand* footer = nullptr;
+    TQRGroup* group = nullptr;
+};
+
 } // namespace enginefixture

@@ -1,0 +1,273 @@
+#include "enginefixture.h"
+
+#include "platform/dialogs/scripteddialoghandler.h"
+#include "platform/report/pageview.h"
+#include "platform/report/preview.h"
+#include "platform/report/qrprinter.h"
+#include "platform/report/reportrun.h"
+#include "platform/report/textexport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace enginefixture;
+
+namespace {
+
+// Where the tests leave their PDFs and pictures for a person to look at.
+QString outputDir()
+{
+    const QString dir = QStringLiteral(KEL_BUILD_DIR "/report-output");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The share of pixels that are not white: 0 for a blank picture.
+double inkShare(const QImage& image)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                ++ink;
+    return double(ink) / std::max<qint64>(1, qint64(image.width()) * image.height());
+}
+
+} // namespace
+
+class TestOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pdfHasTheTextAndLooksRight();
+    void pdfPagesKeepTheirOrientation();
+    void pdfWriteFailureIsReported();
+    void previewNavigatesAndZooms();
+    void previewSavesPdfAndPrintsWithoutPrinter();
+    void textExport();
+};
+
+void TestOutput::pdfHasTheTextAndLooksRight()
+{
+    GroupedReport r;
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const int pages = r.Pages().PageCount();
+    const QString pdf = outputDir() + QStringLiteral("/grouped.pdf");
+    QString error;
+    TQROutputOptions options;
+    options.Title = QStringLiteral("Grouped orders");
+    QVERIFY2(QRExportPdf(r.Pages(), pdf, options, &error), qPrintable(error));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))),
+             qPrintable(info));
+    QVERIFY(info.contains(QLatin1String("(A4)")));
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
+                                                           QStringLiteral("-")});
+    for (const QString& expected :
+         {QStringLiteral("Grouped orders"), QStringLiteral("Orders by customer"),
+          QStringLiteral("Page 1 of %1").arg(pages), QStringLiteral("Page %1 of %1").arg(pages),
+          r.TextsAt(GroupedReport::kCustNoX).first(), r.TextsAt(GroupedReport::kSumX).first(),
+          r.TextsAt(GroupedReport::kTotalX).first()})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+    QCOMPARE(text.count(QLatin1Char('\f')), pages);
+
+    // The first page rendered, for a person to look at: report-output/grouped-1.png.
+    const QString prefix = outputDir() + QStringLiteral("/grouped");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                     QStringLiteral("60"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"),
+                                     QStringLiteral("1"), pdf, prefix});
+    QImage page(prefix + QStringLiteral("-01.png"));
+    if (page.isNull())
+        page.load(prefix + QStringLiteral("-1.png"));
+    QVERIFY(!page.isNull());
+    // A4 at 60 dpi, with text on it but mostly paper.
+    QVERIFY(std::abs(page.width() - 496) <= 2);
+    const double ink = inkShare(page);
+    QVERIFY2(ink > 0.005 && ink < 0.2, qPrintable(QString::number(ink)));
+}
+
+void TestOutput::pdfPagesKeepTheirOrientation()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    Report r;
+    r.report->Page()->SetOrientation(poLandscape);
+    r.Label(r.Band(rbTitle, 100), QStringLiteral("Wide"), 0);
+    QVERIFY(r.Prepare());
+    const QString pdf = outputDir() + QStringLiteral("/landscape.pdf");
+    QString error;
+    QVERIFY2(QRExportPdf(r.Pages(), pdf, {}, &error), qPrintable(error));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(run(QStringLiteral("pdfinfo"), {pdf}));
+    QVERIFY(size.hasMatch());
+    QVERIFY(std::abs(size.captured(1).toDouble() - 841.89) < 1);
+    QVERIFY(std::abs(size.captured(2).toDouble() - 595.28) < 1);
+}
+
+void TestOutput::pdfWriteFailureIsReported()
+{
+    Report r;
+    r.Label(r.Band(rbTitle, 100), QStringLiteral("x"), 0);
+    QVERIFY(r.Prepare());
+    QString error;
+    const QString bad = outputDir() + QStringLiteral("/no/such/folder/x.pdf");
+    QVERIFY(!QRExportPdf(r.Pages(), bad, {}, &error));
+    QVERIFY2(error.contains(bad), qPrintable(error));
+    // An empty range writes nothing.
+    TQROutputOptions range;
+    range.FirstPage = 5;
+    QVERIFY(!QRExportPdf(r.Pages(), outputDir() + QStringLiteral("/range.pdf"), range, &error));
+    QVERIFY(error.contains(QLatin1String("no pages")));
+}
+
+void TestOutput::previewNavigatesAndZooms()
+{
+    GroupedReport r;
+    QVERIFY(r.Prepare());
+    const int pages = r.Pages().PageCount();
+    TQRPreview preview(r.Pages(), {});
+    preview.resize(900, 1000);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto action = [&](const char* name) {
+        auto* a = preview.findChild<QAction*>(QString::fromLatin1(name));
+        if (!a)
+            qFatal("no action %s", name);
+        return a;
+    };
+    auto* label = preview.findChild<QLabel*>(QStringLiteral("PageLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    QVERIFY(!action("PriorPage")->isEnabled());
+    action("NextPage")->trigger();
+    QCOMPARE(label->text(), QStringLiteral("Page 2 of %1").arg(pages));
+    action("LastPage")->trigger();
+    QCOMPARE(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    QVERIFY(!action("NextPage")->isEnabled());
+    action("FirstPage")->trigger();
+    QCOMPARE(preview.PageIndex(), 0);
+
+    // Whole page fits the window; page width is wider; zoom steps are relative.
+    action("ZoomFit")->trigger();
+    const double fit = preview.Zoom();
+    QVERIFY(preview.PageView()->height() <= preview.PageView()->parentWidget()->height() + 1);
+    action("ZoomWidth")->trigger();
+    QVERIFY(preview.Zoom() > fit);
+    action("Zoom100")->trigger();
+    QCOMPARE(preview.Zoom(), 100.0);
+    action("ZoomIn")->trigger();
+    QVERIFY(preview.Zoom() > 100);
+    action("ZoomOut")->trigger();
+    action("ZoomOut")->trigger();
+    QVERIFY(preview.Zoom() < 100);
+    for (int i = 0; i < 40; ++i)
+        action("ZoomOut")->trigger();
+    QCOMPARE(preview.Zoom(), TQRPageView::MinZoom);
+    QVERIFY(!action("ZoomOut")->isEnabled());
+
+    // The window as a person sees it: report-output/preview.png.
+    action("ZoomFit")->trigger();
+    QApplication::processEvents();
+    const QImage shot = preview.grab().toImage();
+    shot.save(outputDir() + QStringLiteral("/preview.png"));
+    const QImage sheet = preview.PageView()->grab().toImage();
+    QVERIFY(inkShare(sheet) > 0.01);
+}
+
+void TestOutput::previewSavesPdfAndPrintsWithoutPrinter()
+{
+    GroupedReport r(QStringLiteral("WHERE CustNo <= 1003"));
+    const QString saved = outputDir() + QStringLiteral("/saved.pdf");
+    const QString printed = outputDir() + QStringLiteral("/printed.pdf");
+    QFile::remove(saved);
+    QFile::remove(printed);
+    {
+        // The preview runs modally; the script presses its buttons.
+        TScriptedDialogHandler script;
+        script.AnswerModal(mrOk,
+                           [](QWidget* form) {
+                               auto* preview = qobject_cast<TQRPreview*>(form);
+                               QVERIFY(preview);
+                               QCOMPARE(preview->PageText(), QStringLiteral("Page 1 of 1"));
+                               preview->findChild<QAction*>(QStringLiteral("SavePdf"))->trigger();
+                           },
+                           QStringLiteral("QRPreview"));
+        script.AnswerFile(saved);
+        QVERIFY(QRPreviewReport(r.report.get()));
+        QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
+        QCOMPARE(script.PendingAnswers(), 0);
+    }
+    QVERIFY(QFileInfo(saved).size() > 1000);
+    {
+        // No printer is installed here: printing asks for a PDF file instead.
+        TScriptedDialogHandler script;
+        script.AnswerFile(printed);
+        QVERIFY(QRPrintReport(r.report.get()));
+        QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
+        QCOMPARE(script.Requests().first().file.defaultExt, QStringLiteral("pdf"));
+    }
+    QVERIFY(QFileInfo(printed).size() > 1000);
+    {
+        // A report that cannot run says why and shows nothing.
+        r.report->Page()->SetValue(TQRPage::TopMarginIndex, 5000);
+        TScriptedDialogHandler script;
+        script.AnswerMessage(mrOk, QStringLiteral("paper size and margins"));
+        QVERIFY(!QRPreviewReport(r.report.get()));
+        QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
+    }
+}
+
+void TestOutput::textExport()
+{
+    GroupedReport r(QStringLiteral("WHERE CustNo <= 1010"));
+    QVERIFY(r.Prepare());
+    const int pages = r.Pages().PageCount();
+    QVERIFY(pages > 1);
+    const QString text = QRPagesToText(r.Pages());
+    QCOMPARE(text.count(QLatin1Char('\f')), pages - 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Ten characters to the inch: the title at the left margin (10 mm = 4 columns).
+    QVERIFY(lines.contains(QStringLiteral("    Grouped orders")));
+    QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    for (const QString& line : lines)
+        QVERIFY(!line.endsWith(QLatin1Char(' ')));
+    // A detail line holds its order number and freight on one line, in that order.
+    const QString orderNo = r.TextsAt(GroupedReport::kOrderNoX).first();
+    bool found = false;
+    for (const QString& line : lines)
+        if (line.contains(orderNo)) {
+            found = true;
+            QVERIFY(line.indexOf(orderNo) < line.indexOf(QLatin1Char('.')));
+        }
+    QVERIFY(found);
+    const QString file = outputDir() + QStringLiteral("/grouped.txt");
+    QString error;
+    QVERIFY2(QRExportText(r.Pages(), file, &error), qPrintable(error));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), text);
+}
+
+QTEST_MAIN(TestOutput)
+#include "tst_output.moc"
