@@ -69,6 +69,7 @@ void Reparent(QWidget* widget, QWidget* parent)
 TfrmKelmar::TfrmKelmar(TComponent* owner) : TCustomKelForm(owner)
 {
     setObjectName(QStringLiteral("frmKelmar"));
+    SetHelpContext(10);
     CreateComponents();
     CreateMenus();
     CreatePopupMenus();

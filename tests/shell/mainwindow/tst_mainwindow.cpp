@@ -20,6 +20,7 @@
 #include "shell/vclconfig.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -95,6 +96,7 @@ private slots:
     void insertionWithoutAClass();
     void insertingANonVisualClass();
     void exitAsksEveryReportNewestFirst();
+    void speedBarEditorAndAlignmentPalette();
     void splashAndAboutBox();
     void screenshot();
 };
@@ -570,6 +572,50 @@ void TestMainWindow::exitAsksEveryReportNewestFirst()
     QVERIFY(fixture.application->Terminated());
     QVERIFY(older.isNull() || older->isHidden());
     QCOMPARE(fixture.dialogs.Problems(), QStringList());
+}
+
+void TestMainWindow::speedBarEditorAndAlignmentPalette()
+{
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    // The speed-bar editor lists the main window's categories afresh each time it is shown.
+    for (int round = 0; round < 2; ++round) {
+        frmSpeedBarEditor->show();
+        QCOMPARE(frmSpeedBarEditor->Categories->count(), 4);
+        QCOMPARE(frmSpeedBarEditor->Categories->currentRow(), 0);
+        QCOMPARE(frmSpeedBarEditor->Commands->count(), 14);
+        QCOMPARE(frmSpeedBarEditor->Commands->item(13)->text(), QString("Exit report kelmar"));
+        frmSpeedBarEditor->Categories->setCurrentRow(3);
+        QCOMPARE(frmSpeedBarEditor->Commands->count(), 3);
+        frmSpeedBarEditor->hide();
+    }
+    // A double click takes the command's button off the bar; the command stays listed.
+    frmSpeedBarEditor->show();
+    frmSpeedBarEditor->Commands->setCurrentRow(13);
+    frmSpeedBarEditor->CommandsDblClick();
+    QCOMPARE(main->SpeedButton("sbExit")->parentWidget(), main->SpeedDummy);
+    QCOMPARE(frmSpeedBarEditor->Commands->count(), 14);
+    frmSpeedBarEditor->hide();
+
+    // The alignment palette sits at the main window's top right and aligns the selection.
+    TfrmKelDesign* form = fixture.NewDesignWindow();
+    TQRBand* band = TShellFixture::AddBand(form);
+    QList<TQRLabel*> labels;
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new TQRLabel(form);
+        label->SetName(QString("QRLabel%1").arg(i + 1));
+        label->SetParentComponent(band);
+        label->SetBounds(20 + 100 * i, 4 + 10 * i, 60, 16);
+        form->Selection->Append(label);
+        labels << label;
+    }
+    main->miAlignClick();
+    QVERIFY(FrmAlign->isVisible());
+    QCOMPARE(FrmAlign->frameGeometry().right(), main->frameGeometry().right());
+    QCOMPARE(FrmAlign->y(), main->y() + 20);
+    QCOMPARE(FrmAlign->SB[0]->toolTip(), QString("Align left edges"));
+    QTest::mouseClick(FrmAlign->SB[0], Qt::LeftButton);
+    QCOMPARE(labels.at(1)->Left(), labels.at(0)->Left());
 }
 
 void TestMainWindow::splashAndAboutBox()
