@@ -1,7 +1,7 @@
 // The editing operations of a design window: click selection, deleting, moving with feedback,
 // aligning and spacing, z-order and the edit-command flags.
 
-#include "design/designbridge.h"
+#include "design/kelbasic.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/feedbackoverlay.h"
@@ -12,8 +12,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <climits>
-
-using namespace DesignStandIn;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "design/designer.h"
 
-#include "design/designbridge.h"
+#include "design/kelbasic.h"
 #include "design/designform.h"
 #include "design/selection.h"
 #include "platform/components/graphics.h"
@@ -11,8 +11,6 @@
 #include <QMetaProperty>
 #include <QMenu>
 #include <QMouseEvent>
-
-using namespace DesignStandIn;
 
 namespace {
 

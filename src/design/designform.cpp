@@ -1,11 +1,12 @@
 #include "design/designform.h"
 
-#include "design/designbridge.h"
+#include "design/classregistry.h"
+#include "design/kelbasic.h"
+#include "design/qrname.h"
 #include "design/designer.h"
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
 #include "design/selection.h"
-#include "platform/components/classes.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/qrbands.h"
@@ -20,8 +21,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-using namespace DesignStandIn;
-
 std::function<TCustomKelDBForm*(TCustomKelDesignForm* owner)> CreateReportDataForm;
 
 namespace {
@@ -35,11 +34,11 @@ TQuickRep* NewReport(TComponent* owner)
 }
 
 // The band-name label among the components a band owns.
-TComponent* FindBandNameLabel(const TControl* band)
+TQRName* FindBandNameLabel(const TControl* band)
 {
     for (TComponent* c : band->ComponentList())
-        if (c->InheritsFrom("TQRName"))
-            return c;
+        if (auto* label = qobject_cast<TQRName*>(c->object()))
+            return label;
     return nullptr;
 }
 
@@ -53,14 +52,12 @@ QRect ScreenRect(const QWidget* widget)
 
 void CreateBandNameLabel(TControl* band)
 {
-    const TComponentClass* cls = FindComponentClass(QStringLiteral("TQRName"));
-    if (!band || !cls)
+    if (!band)
         return;
-    if (auto* label = dynamic_cast<TControl*>(cls->create(band))) {
-        label->SetParent(band);
-        if (band->Designing())
-            SetDesignMode(label);
-    }
+    auto* label = new TQRName(band);
+    label->SetParent(band);
+    if (band->Designing())
+        SetDesignMode(label);
 }
 
 // --- construction ---
@@ -214,7 +211,7 @@ void TCustomKelDesignForm::FixupReport()
         if (!control)
             continue;
         if (control->inherits("TQRCustomBand")) {
-            TComponent* label = FindBandNameLabel(control);
+            TQRName* label = FindBandNameLabel(control);
             if (label && !ShowBandNames)
                 delete label;
             else if (!label && ShowBandNames)
@@ -483,7 +480,9 @@ void TfrmKelDesign::ShowStatus(TControl* control)
         return;
     auto number = [](double v) { return QString::number(v, 'f', 4); };
     const QString unit = UnitsName(int(Report->Units()));
-    const QString hint = ClassHintOf(control->ClassName());
+    bool registered = false;
+    QString hint;
+    GetClassHint(control->ClassName(), registered, hint);
     QString text;
     if (auto* printable = qobject_cast<TQRPrintable*>(control)) {
         const TQRSize* size = printable->Size();

@@ -1,6 +1,6 @@
 #include "design/grabhandles.h"
 
-#include "design/designbridge.h"
+#include "design/kelbasic.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/feedbackoverlay.h"
@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <climits>
-
-using namespace DesignStandIn;
 
 namespace {
 

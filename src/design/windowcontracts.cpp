@@ -1,13 +1,13 @@
 #include "design/windowcontracts.h"
 
-#include "design/designbridge.h"
+#include "design/classregistry.h"
+#include "design/kelbasic.h"
+#include "design/kelpanel.h"
 #include "design/designer.h"
 #include "design/designform.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
-
-using namespace DesignStandIn;
 
 QPointer<TCustomKelForm> MainForm;
 
@@ -141,7 +141,7 @@ void TCustomKelForm::UpdateEditor()
         return;
     ActiveDesignForm->SelectionReset();
     if (TControl* control = ActiveDesignForm->SelectionNext())
-        AssignClassEditor(EditorPanel, control);
+        EditorPanel = GetClassEditor(control->ClassName());
 }
 
 void TCustomKelForm::ClearEditor()

@@ -7,6 +7,7 @@
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
 #include "design/kelbasic.h"
+#include "design/qrname.h"
 #include "design/selection.h"
 #include "platform/components/application.h"
 #include "platform/report/qrlabels.h"
@@ -566,7 +567,7 @@ private slots:
         la->SetHint("greeting");
         QTest::mouseMove(la, Center(la));
         QCOMPARE(m_form->Status->currentMessage(),
-                 QString("10.0000 / 5.0000 MM  %1   a  greeting  ").arg(QString()));
+                 QString("10.0000 / 5.0000 MM  QRLabel   a  greeting  "));
         QCOMPARE(TfrmKelDesign::UnitsName(1), QString("Inch"));
         QCOMPARE(TfrmKelDesign::UnitsName(7), QString("??"));
     }
@@ -583,6 +584,38 @@ private slots:
         AutoHide = false;
         QTest::mouseMove(Report(), QPoint(300, 60));
         QCOMPARE(m_main->y(), 0);
+    }
+
+    void bandNameLabelsFollowTheSetting()
+    {
+        TQRBand* title = Report()->CreateBand(QRTypes::rbTitle);
+        title->SetName("TitleBand1");
+        auto labelsOf = [](TQRCustomBand* band) { return band->findChildren<TQRName*>().size(); };
+        ShowBandNames = true;
+        m_form->FixupReport();
+        m_form->FixupReport(); // a band that has its label gets no second one
+        QCOMPARE(labelsOf(m_band), 1);
+        QCOMPARE(labelsOf(title), 1);
+        m_form->MarkDesigning();
+        // Clicking the label selects its band.
+        TQRName* name = m_band->findChild<TQRName*>();
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(Selected(), QList<TControl*>{m_band});
+        ShowBandNames = false;
+        m_form->FixupReport();
+        QCOMPARE(labelsOf(m_band), 0);
+        QCOMPARE(labelsOf(title), 0);
+        QVERIFY(!m_form->Modified);
+    }
+
+    void anInsertedBandGetsItsNameLabel()
+    {
+        m_main->Pending = [](TComponent* owner) { return new TQRBand(owner); };
+        Click(Report(), QPoint(5, 5));
+        auto* band = dynamic_cast<TQRBand*>(m_form->FindComponent("QRBand1"));
+        QVERIFY(band);
+        QCOMPARE(band->findChildren<TQRName*>().size(), 1);
+        QCOMPARE(Selected(), QList<TControl*>{band});
     }
 
     void screenshot()
