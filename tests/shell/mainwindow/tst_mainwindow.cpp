@@ -379,6 +379,14 @@ void TestMainWindow::heightRuleKeepsAStrip()
     TKelVCLBar* page = main->ActivePalettePage();
     QVERIFY(page);
     QVERIFY(page->height() >= 32);
+    // A click on the Control Editors tab collapses the area; the strip follows.
+    QTest::mouseClick(main->PanelManager1, Qt::LeftButton, {}, QPoint(5, 20));
+    QVERIFY(main->pnlEditors->isHidden());
+    QCOMPARE(main->PanelManager1->height(), 16); // the bottom tab strip, 15, and the border
+    QCOMPARE(main->height(), strip - 41 + 16);
+    QTest::mouseClick(main->PanelManager1, Qt::LeftButton, {}, QPoint(20, 8));
+    QVERIFY(!main->pnlEditors->isHidden());
+    QCOMPARE(main->height(), strip);
     // Auto-hide slides the window up; the mouse brings it back.
     main->move(0, 4 - main->height());
     QEvent enter(QEvent::Enter);
