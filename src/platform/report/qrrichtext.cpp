@@ -163,5 +163,18 @@ QString TQRDBRichText::DesignText() const
 void TQRDBRichText::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
                                   double scale, TQRPaintMode) const
 {
-    PaintRichText(painter, rect, PlainTextToRichText(text), scale);
+    PaintRichText(painter, rect, FieldRichText(text), scale);
+}
+
+double TQRDBRichText::ContentHeight(const QString& text, double width) const
+{
+    return RichTextHeight(FieldRichText(text), width);
+}
+
+QByteArray TQRDBRichText::FieldRichText(const QString& value)
+{
+    // A field holds RTF source, or plain text that is shown as it is.
+    if (value.trimmed().startsWith(QLatin1String("{\\rtf")))
+        return value.toLatin1();
+    return PlainTextToRichText(value);
 }

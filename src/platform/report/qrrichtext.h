@@ -86,8 +86,11 @@ public:
     void SetDataSet(TDataSet* value);
 
     QString DesignText() const override;
+    // `text` is the field's value: RTF source, or plain text.
     void PaintContents(QPainter& painter, const QRectF& rect, const QString& text, double scale,
                        TQRPaintMode mode) const override;
+    double ContentHeight(const QString& text, double width) const override;
+    static QByteArray FieldRichText(const QString& value);
 
 private:
     QString m_dataField;

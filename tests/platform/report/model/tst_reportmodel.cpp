@@ -356,6 +356,10 @@ void TestReportModel::designTexts()
              QStringLiteral("Delivery on weekdays only,\nring twice at the back door."));
     QCOMPARE(text("Terms"), QStringLiteral("Terms: net 30 days\nPrices in euro."));
     QCOMPARE(report->Bands()->DetailBand()->BandTypeText(), QStringLiteral("Detail band"));
+    // A rich-text field prints its RTF; plain text in such a field prints as it is.
+    QCOMPARE(TQRDBRichText::FieldRichText(QStringLiteral("{\\rtf1 x}")), QByteArray("{\\rtf1 x}"));
+    QCOMPARE(RichTextPlainText(TQRDBRichText::FieldRichText(QStringLiteral("a{b}\\c\nd"))),
+             QStringLiteral("a{b}\\c\nd"));
 }
 
 void TestReportModel::statusUnitNames()
