@@ -436,8 +436,6 @@ void TestMainWindow::editorPanelDocking()
 
     form->Selection->AddControl(first);
     main->UpdateEditor();
-    if (!main->EditorPanel && GetClassEditor("TQRLabel") == panel)
-        QSKIP("the window contracts do not look editor panels up in the class registry yet");
     QCOMPARE(main->EditorPanel.data(), panel);
     QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(main->pnlEditors));
     QCOMPARE(main->FEditorParent.data(), static_cast<QWidget*>(frmKelEditors.data()));
