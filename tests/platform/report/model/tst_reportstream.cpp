@@ -201,9 +201,10 @@ void TestReportStream::reportFixtures()
     for (const QString& error : std::as_const(errors))
         QVERIFY2(foreign.match(error).hasMatch(), qPrintable(error));
     QVERIFY(!report->BandList().isEmpty());
-    // Every Size.Values list of the file comes back with the same numbers.
+    // Every Size.Values and Page.Values list of the file comes back with the same numbers.
     const QByteArray written = ObjectBinaryToText(write(report.get()));
-    static const QRegularExpression sizeValues(QStringLiteral("Size\\.Values = \\(([^)]*)\\)"));
+    static const QRegularExpression sizeValues(
+        QStringLiteral("(?:Size|Page)\\.Values = \\(([^)]*)\\)"));
     auto lists = [](const QByteArray& form) {
         QStringList found;
         auto it = sizeValues.globalMatch(QString::fromLatin1(form));
