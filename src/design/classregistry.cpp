@@ -55,7 +55,8 @@ void RegisterKelClass(const QString& category, const TComponentClass& componentC
             throw Exception(QStringLiteral("Duplicate class") + name);
     RegisterComponentClass(componentClass);
     auto record = std::make_unique<TKelInfoRec>();
-    record->ClassRef = FindComponentClass(name);
+    record->Class = componentClass;
+    record->ClassRef = &record->Class;
     TKelInfoRec* rec = record.get();
     r.records.push_back(std::move(record));
     if (!category.isEmpty()) {

@@ -16,6 +16,8 @@ class QWidget;
 // hint. One record per registered class, owned by ClassInfoList.
 struct TKelInfoRec
 {
+    // The record keeps its own copy: the stream's class table may move its entries.
+    TComponentClass Class;
     const TComponentClass* ClassRef = nullptr;
     QPointer<TKelPanel> EditorPanel;
     QPixmap Glyph;
