@@ -115,7 +115,7 @@ TField* TQRPrintItem::Field()
     return field;
 }
 
-QString TQRPrintItem::FieldText()
+QString TQRPrintItem::FieldText(const QLocale& locale)
 {
     TField* field = Field();
     if (!field)
@@ -126,9 +126,9 @@ QString TQRPrintItem::FieldText()
         if (!m_mask.isEmpty()) {
             const TQREvResultType kind = QRFieldKind(field->DataType());
             if (kind == TQREvResultType::resInt || kind == TQREvResultType::resDouble)
-                return FormatFloat(m_mask, field->AsFloat(), QLocale());
+                return FormatFloat(m_mask, field->AsFloat(), locale);
             if (kind == TQREvResultType::resDate)
-                return FormatDateTime(m_mask, field->AsDateTime(), QLocale());
+                return FormatDateTime(m_mask, field->AsDateTime(), locale);
         }
         return field->DisplayText();
     } catch (const Exception& e) {
@@ -144,7 +144,7 @@ QString TQRPrintItem::Text(const TQRRunInfo& info)
         text = m_fixed;
         break;
     case TSource::Field:
-        text = FieldText();
+        text = FieldText(info.Locale);
         break;
     case TSource::Expression:
         text = QRFormatValue(m_evaluator->Value(), m_mask, info.Locale);
@@ -184,12 +184,20 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
     if (m_stretch)
         rect.setBottom(bandOrigin.y() + NeededBottom(text));
     if (m_autoSize && !text.isEmpty()) {
+        if (!m_metrics)
+            m_metrics.emplace(m_printable->Font()->ToQFont());
+        // Where the box shows nothing of its own (no frame, no coloured background), a text
+        // that surely fits needs no measuring: the box would only narrow around it.
+        const bool plainBox = !m_printable->Frame()->AnyFrame() &&
+                              (m_printable->Transparent() || m_printable->Color() == clWhite);
+        if (plainBox && !text.contains(QLatin1Char('\n')) &&
+            text.size() * m_metrics->maxWidth() <= m_rect.width() / QRTenthMMPerPixel)
+            return rect;
         // A self-sizing label takes the width of its longest line, keeping the edge (or the
         // middle) its alignment keeps.
-        const QFontMetricsF metrics(m_printable->Font()->ToQFont());
         double width = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
-            width = std::max(width, metrics.horizontalAdvance(line));
+            width = std::max(width, m_metrics->horizontalAdvance(line));
         const double newWidth = (std::ceil(width) + 1) * QRTenthMMPerPixel;
         switch (m_printable->Alignment()) {
         case QRTypes::taRightJustify:

@@ -3,11 +3,13 @@
 #include "evaluator.h"
 #include "qrtypes.h"
 
+#include <QFontMetricsF>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -54,7 +56,7 @@ public:
     bool UsesPageCount() const { return m_evaluator && m_evaluator->UsesPageCount(); }
 
 private:
-    QString FieldText();
+    QString FieldText(const QLocale& locale);
     TField* Field();
 
     TQRPrintable* m_printable;
@@ -71,6 +73,7 @@ private:
     QRectF m_rect;
     bool m_stretch = false;
     bool m_autoSize = false;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
 
 // A band readied for a run: its printables in paint order and its design height.

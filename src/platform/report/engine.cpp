@@ -518,15 +518,17 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
         m_painter.setClipRect(QRectF(rect.left(), rect.top(), rect.width(),
                                      std::max(0.0, clipBottom - rect.top())));
     }
+    TQRDisplayPage& page = m_pages.Page(m_recorder->PageIndex());
+    const size_t bandStart = page.items.size();
     const TColor color = band->Color();
     if (!band->TransparentBand() && color != clNone && color != clWhite)
         m_painter.fillRect(rect, color.ToQColor(Qt::white));
-    TQRDisplayPage& page = m_pages.Page(m_recorder->PageIndex());
     for (size_t i = 0; i < plan.Items.size(); ++i) {
         TQRPrintItem& item = *plan.Items[i];
         const QRectF itemRect = item.PrintRect(texts[i], rect.topLeft());
         const size_t begin = page.items.size();
         item.Paint(m_painter, itemRect, texts[i]);
+        DropHiddenFill(page, bandStart, begin);
         if (item.UsesPageCount())
             m_deferred.push_back({m_recorder->PageIndex(), begin, page.items.size(), &item,
                                   itemRect, m_runInfo, texts[i]});
@@ -535,6 +537,25 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
         band->Frame()->Paint(m_painter, rect, QRTenthMMPerPixel);
     if (clipped)
         m_painter.restore();
+}
+
+void TQRReportEngine::DropHiddenFill(TQRDisplayPage& page, size_t bandStart, size_t begin)
+{
+    // A printable's opaque white background on white paper, over nothing drawn before it,
+    // shows nothing: leaving it out keeps pages small and quick to print.
+    if (begin >= page.items.size())
+        return;
+    const TQRDisplayItem& fill = page.items[begin];
+    if (fill.kind != TQRDisplayItem::Rect || fill.pen >= 0 || fill.brush < 0)
+        return;
+    const QBrush& brush = m_pages.Brushes().at(fill.brush);
+    if (brush.style() != Qt::SolidPattern || brush.color() != QColor(Qt::white))
+        return;
+    const QRectF area = page.PageRect(fill);
+    for (size_t k = bandStart; k < begin; ++k)
+        if (page.PageRect(page.items[k]).intersects(area))
+            return;
+    page.items.erase(page.items.begin() + qsizetype(begin));
 }
 
 // ---- Pages and columns

@@ -106,6 +106,7 @@ private:
     void OutputBand(TQRBandPlan& plan, const QRectF& rect, const std::vector<QString>& texts,
                     double clipBottom);
     double BandHeight(TQRBandPlan& plan, std::vector<QString>& texts);
+    void DropHiddenFill(TQRDisplayPage& page, size_t bandStart, size_t begin);
     bool IsColumnBand(const TQRCustomBand* band) const;
 
     void StartPage();

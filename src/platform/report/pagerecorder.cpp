@@ -136,16 +136,27 @@ public:
                        ascent + textItem.descent()));
         item.baseline = float(ascent);
         item.text = text;
-        item.font = m_pages.FontIndex(font);
+        if (m_fontIndex < 0 || !(font == m_lastFont)) {
+            m_lastFont = font;
+            m_fontIndex = m_pages.FontIndex(font);
+        }
+        item.font = m_fontIndex;
         item.brush = -1;
     }
 
 private:
     TQRDisplayPage& page() { return m_pages.Page(m_pageIndex); }
 
-    qint32 clipIndex()
+    // The clip an item needs: none when the item lies inside it anyway (most labels clip to
+    // their box and their text fits), which keeps the replay free of clip changes.
+    qint32 clipIndex(const TQRDisplayItem& item)
     {
         if (!m_clipOn)
+            return -1;
+        const QRectF bounds = item.transform < 0
+                                  ? item.rect
+                                  : page().transforms.at(size_t(item.transform)).mapRect(item.rect);
+        if (m_clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds.normalized()))
             return -1;
         if (m_clipIndex < 0) {
             std::vector<QRectF>& clips = page().clips;
@@ -164,9 +175,9 @@ private:
         item.kind = kind;
         item.pen = m_pen;
         item.brush = m_brush;
-        item.clip = clipIndex();
         item.transform = m_transformIndex;
         item.rect = m_transformIndex < 0 ? m_transform.mapRect(rect) : rect;
+        item.clip = clipIndex(item);
         return item;
     }
 
@@ -201,6 +212,8 @@ private:
     QRectF m_clip;
     bool m_clipOn = false;
     qint32 m_clipIndex = -1;
+    QFont m_lastFont;
+    qint16 m_fontIndex = -1;
 };
 
 TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, QSizeF size)

@@ -50,6 +50,20 @@ bool QRPreviewReport(TQuickRep* report)
         return false;
     TQRPreview preview(engine.Pages(), QRReportOutputOptions(report),
                        QApplication::activeWindow());
+    // The report's own wishes for its preview window.
+    switch (report->PrevInitialZoom()) {
+    case QRTypes::qrZoomToWidth:
+        preview.SetZoomMode(TQRPreview::TZoomMode::Width);
+        break;
+    case QRTypes::qrZoom100:
+        preview.SetZoom(100);
+        break;
+    default:
+        preview.SetZoomMode(TQRPreview::TZoomMode::Fit);
+        break;
+    }
+    if (report->PreviewInitialState() == QRTypes::wsMaximized)
+        preview.setWindowState(Qt::WindowMaximized);
     ShowModalForm(&preview);
     return true;
 }
