@@ -1,10 +1,46 @@
-// Report files, clipboard and field list of a design window: minimal behaviour that keeps the
-// window usable until the report-file, clipboard and field-list units fill these in.
+// The design window's report files, its DataModule pseudo-property and its data: saving through
+// a temporary file, reading into an emptied window, the query parameters before printing. The
+// clipboard and the field list keep minimal bodies until their units fill them in.
 
+#include "design/datahelpers.h"
 #include "design/designform.h"
+#include "design/keldatamodule.h"
+#include "design/reportfile.h"
 #include "design/selection.h"
 
+#include "platform/components/reader.h"
+#include "platform/report/quickrep.h"
+#include "platform/components/writer.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const QString ReportRootName = QStringLiteral("frmKelDesign");
+
+// A report name without a report extension gets the one of the chosen format (filter 1 text,
+// 2 binary).
+QString WithReportExtension(const QString& fileName, int filterIndex)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("KRP"), Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName + (filterIndex == 2 ? QStringLiteral(".KRP") : QStringLiteral(".KTX"));
+}
+
+QString AbsoluteName(const QString& fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+} // namespace
+
+// --- saving ---
 
 bool TCustomKelDesignForm::Save()
 {
@@ -15,40 +51,229 @@ bool TCustomKelDesignForm::SaveAs()
 {
     TFileRequest request;
     request.kind = TFileRequest::Save;
-    request.filter = QStringLiteral("Report|*.KTX;*.KRP");
-    request.defaultExt = QStringLiteral("KTX");
+    request.filter =
+        QStringLiteral("Kelmar report as Text|*.KTX|Kelmar report as binary|*.KRP");
+    // The extension follows the chosen format, so the dialog adds none of its own.
+    request.filterIndex = FileName.isEmpty() || IsTextReportName(FileName) ? 1 : 2;
     request.fileName = FileName;
-    request.overwritePrompt = true;
+    request.overwritePrompt = false;
     const TFileAnswer answer = FileDialog(request);
-    return answer.accepted && SaveToFile(answer.fileName());
+    if (!answer.accepted || answer.fileName().isEmpty())
+        return false;
+    const QString fileName = AbsoluteName(WithReportExtension(answer.fileName(), answer.filterIndex));
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (MainForm) {
+        TForm* holder = MainForm->FindOpenWindow(fileName);
+        if (holder && holder != this) {
+            MessageDlg(QStringLiteral("%1 is open in another window.\nClose that window first, "
+                                      "or save the report under another name.")
+                           .arg(shown),
+                       mtError, mbOK);
+            return false;
+        }
+    }
+    if (QFileInfo::exists(fileName) && !SameFileName(fileName, FileName) &&
+        MessageDlg(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
+                   mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    return SaveToFile(fileName);
 }
 
 bool TCustomKelDesignForm::SaveToFile(const QString& fileName)
 {
-    MessageDlg(QStringLiteral("The report could not be saved to %1: writing report files is not "
-                              "available in this build.")
-                   .arg(fileName),
-               mtError, mbOK);
-    return false;
+    if (fileName.isEmpty())
+        return false;
+    LockFormUpdate(this);
+    Selection->FreeHandles();
+    BeforeSave();
+
+    // The window is written as the stream's root without its caption, icon and handlers; the
+    // report sits on the window itself, so that it is written as the window's child.
+    const QString caption = windowTitle();
+    const QIcon icon = windowIcon();
+    setWindowTitle(QString());
+    setWindowIcon(QIcon());
+    const auto onClose = std::exchange(OnClose, nullptr);
+    const auto onCloseQuery = std::exchange(OnCloseQuery, nullptr);
+    QPointer<QWidget> reportParent;
+    if (Report && Report->parentWidget() != this) {
+        reportParent = Report->parentWidget();
+        Report->setParent(this);
+    }
+    if (Name().isEmpty() && Owner()) {
+        QString name = ReportRootName;
+        for (int i = 1; Owner()->FindComponent(name); ++i)
+            name = ReportRootName + QStringLiteral("_%1").arg(i);
+        SetName(name);
+    }
+    const auto* module = qobject_cast<const TKelDataModule*>(
+        DataModule.get() ? DataModule->object() : nullptr);
+    const QString dmName = DataModule ? DataModule->Name() : QString();
+    const QString dmFile = module ? module->FileName : QString();
+
+    bool written = false;
+    QString failure;
+    try {
+        written = WriteReportFile(this, fileName, dmName, dmFile);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("The report cannot be saved as %1.")
+                      .arg(QDir::toNativeSeparators(fileName));
+    }
+
+    if (Report && reportParent) {
+        Report->setParent(reportParent);
+        Report->show();
+    }
+    AfterSave();
+    OnClose = onClose;
+    OnCloseQuery = onCloseQuery;
+    setWindowIcon(icon);
+    setWindowTitle(caption);
+    if (written) {
+        const QString oldName = FileName;
+        FileName = AbsoluteName(fileName);
+        Modified = false;
+        // The new name is open now; the old one, if another, is free again.
+        if (MainForm)
+            MainForm->UpdateRecentFiles(rkReport, FileName, oldName);
+    }
+    Selection->RecreateHandles();
+    UpdateCaption();
+    UnlockFormUpdate(this);
+    if (!failure.isEmpty())
+        MessageDlg(failure, mtError, mbOK);
+    return written;
 }
+
+// --- reading ---
 
 bool TCustomKelDesignForm::LoadFromFile(const QString& fileName)
 {
-    MessageDlg(QStringLiteral("The report %1 could not be opened: reading report files is not "
-                              "available in this build.")
-                   .arg(fileName),
-               mtError, mbOK);
-    return false;
+    if (fileName.isEmpty())
+        return false;
+    BeforeLoad();
+    FileName = AbsoluteName(fileName);
+    FreeComponents();
+    bool read = false;
+    try {
+        read = ReadReportFile(this, FileName);
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("The report %1 cannot be opened:\n%2")
+                       .arg(QDir::toNativeSeparators(FileName), QString::fromUtf8(e.what())),
+                   mtError, mbOK);
+    } catch (...) {
+        MessageDlg(QStringLiteral("The report %1 cannot be opened.")
+                       .arg(QDir::toNativeSeparators(FileName)),
+                   mtError, mbOK);
+    }
+    if (!read) {
+        // Nothing half-read stays: the window is left empty, with a fresh report.
+        FreeComponents();
+        DataModule = nullptr;
+        FileName.clear();
+        FixupReport();
+        AfterLoad();
+        Modified = false;
+        UpdateCaption();
+        return false;
+    }
+    FixupReport();
+    AfterLoad();
+    if (DataForm)
+        DataForm->RefreshTree();
+    // The stored window size is outside input: keep it on the screen.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        resize(std::clamp(width(), 100, std::max(100, screen->geometry().width())),
+               std::clamp(height(), 100, std::max(100, screen->geometry().height())));
+    PositionWindow();
+    if (MainForm)
+        MainForm->UpdateRecentFiles(rkReport, FileName, FileName);
+    Modified = false;
+    UpdateCaption();
+    show();
+    return true;
 }
 
-void TCustomKelDesignForm::Open() {}
+bool TCustomKelDesignForm::Open()
+{
+    TFileRequest request;
+    request.kind = TFileRequest::Open;
+    request.filter = QStringLiteral("Kelmar report|*.KRP;*.KTX");
+    request.defaultExt = QStringLiteral("KTX");
+    request.fileMustExist = true;
+    const TFileAnswer answer = FileDialog(request);
+    if (!answer.accepted || answer.fileName().isEmpty())
+        return false;
+    return LoadFromFile(answer.fileName());
+}
 
 void TCustomKelDesignForm::FreeComponents()
 {
+    Report = nullptr;
     Selection->Clear();
-    DestroyComponents();
-    Report.clear();
+    while (ComponentCount() > 0)
+        delete Components(0);
 }
+
+// --- the DataModule pseudo-property ---
+
+void TCustomKelDesignForm::DefineProperties(TFiler& filer)
+{
+    TForm::DefineProperties(filer);
+    filer.DefineProperty(
+        QStringLiteral("DataModule"), [this](TReader& reader) { ReadDataModule(reader); },
+        [this](TWriter& writer) { WriteDataModule(writer); }, DataModule.get() != nullptr);
+}
+
+void TCustomKelDesignForm::ReadDataModule(TReader& reader)
+{
+    const QString name = reader.ReadString();
+    if (name.isEmpty()) {
+        DataModule = nullptr;
+        return;
+    }
+    for (TComponent* component : ApplicationComponents())
+        if (component->Name().compare(name, Qt::CaseInsensitive) == 0 &&
+            qobject_cast<TKelDataModule*>(component->object())) {
+            // Set directly: reading does not modify the report.
+            DataModule = component;
+            return;
+        }
+    throw Exception(QStringLiteral("DataModule %1 not loaded").arg(name));
+}
+
+void TCustomKelDesignForm::WriteDataModule(TWriter& writer)
+{
+    writer.WriteString(DataModule ? DataModule->Name() : QString());
+}
+
+// --- data ---
+
+bool TCustomKelDesignForm::EditParams()
+{
+    return EditQueryParams(this, ParamList);
+}
+
+void TCustomKelDesignForm::ClearParams()
+{
+    if (!ParamList.Assigned())
+        return;
+    for (const TParamEntry& entry : ParamList.Items())
+        if (entry.Param)
+            entry.Param->SetBound(true);
+    ParamList.clear();
+}
+
+void TCustomKelDesignForm::OpenData()
+{
+    if (DataModule)
+        OpenDataSets(DataModule);
+    OpenDataSets(this);
+}
+
+// --- field list and clipboard (filled in by their own units) ---
 
 void TCustomKelDesignForm::RebuildFieldList()
 {
@@ -65,5 +290,3 @@ void TCustomKelDesignForm::GetFieldList(QStringList& items)
 void TCustomKelDesignForm::CopySelection() {}
 
 void TCustomKelDesignForm::PasteComponents() {}
-
-void TCustomKelDesignForm::OpenData() {}

@@ -1,0 +1,366 @@
+#include "design/reportfile.h"
+
+#include "design/designform.h"
+#include "design/formbase.h"
+#include "design/keldatamodule.h"
+#include "design/kelreader.h"
+#include "platform/components/binaryinput.h"
+#include "platform/components/classes.h"
+#include "platform/components/objecttext.h"
+#include "platform/components/windows1252.h"
+#include "platform/components/writer.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+TDataModuleLoader DataModuleLoader = LoadDataModuleFile;
+TFindGlobalComponentProc SavedFindGlobalComponent;
+
+namespace {
+
+// File names in headers are 8-bit: ours are UTF-8 (a Linux path is), older ones Windows-1252.
+QString DecodeHeaderString(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? FromWindows1252(bytes) : text;
+}
+
+QByteArray EncodeHeaderString(const QString& text)
+{
+    return text.toUtf8();
+}
+
+void AppendWord(QByteArray& out, quint16 value)
+{
+    const quint16 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&le), 2);
+}
+
+quint16 WordAt(const QByteArray& data, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(data.constData() + at);
+}
+
+// The whole file, refused when it is too large to be a report or data module.
+QByteArray ReadWholeFile(const QString& fileName, const QString& what)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("The %1 %2 cannot be opened: %3.")
+                            .arg(what, QDir::toNativeSeparators(fileName), file.errorString()));
+    if (file.size() > MaxReportFileSize)
+        throw Exception(QStringLiteral("The %1 %2 is larger than %3 MB and cannot be one.")
+                            .arg(what, QDir::toNativeSeparators(fileName))
+                            .arg(MaxReportFileSize / (1024 * 1024)));
+    const QByteArray data = file.read(MaxReportFileSize + 1);
+    if (data.size() > MaxReportFileSize)
+        throw Exception(QStringLiteral("The %1 %2 is too large.")
+                            .arg(what, QDir::toNativeSeparators(fileName)));
+    return data;
+}
+
+// The last part of a stored file name, with either kind of separator (headers written on
+// Windows hold backslashes).
+QString StoredFilePart(const QString& stored)
+{
+    const qsizetype cut = std::max({stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'),
+                                    stored.lastIndexOf(u':')});
+    return stored.mid(cut + 1);
+}
+
+bool IsDataModuleFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return IsDataModuleName(path) && info.isFile();
+}
+
+// The data-module file a header names: beside the report first, then as stored. Only a
+// regular .KDM file qualifies; "" when there is none.
+QString FindHeaderDataModule(const QString& reportFile, const QString& stored)
+{
+    if (stored.isEmpty())
+        return {};
+    const QDir reportDir = QFileInfo(reportFile).absoluteDir();
+    const QString part = StoredFilePart(stored);
+    if (!part.isEmpty()) {
+        const QString beside = reportDir.absoluteFilePath(part);
+        if (IsDataModuleFile(beside))
+            return beside;
+    }
+    QString asStored = QDir::fromNativeSeparators(stored);
+    if (QFileInfo(asStored).isRelative())
+        asStored = reportDir.absoluteFilePath(asStored);
+    return IsDataModuleFile(asStored) ? QFileInfo(asStored).absoluteFilePath() : QString();
+}
+
+TComponent* FindApplicationComponent(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (TComponent* component : ApplicationComponents())
+        if (component->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return component;
+    return nullptr;
+}
+
+// Puts the global lookup back however the reading ends.
+class TFindGlobalComponentScope
+{
+public:
+    explicit TFindGlobalComponentScope(TFindGlobalComponentProc proc)
+        : m_previous(SetFindGlobalComponent(std::move(proc)))
+    {
+    }
+    ~TFindGlobalComponentScope() { SetFindGlobalComponent(std::move(m_previous)); }
+    TFindGlobalComponentScope(const TFindGlobalComponentScope&) = delete;
+    TFindGlobalComponentScope& operator=(const TFindGlobalComponentScope&) = delete;
+
+private:
+    TFindGlobalComponentProc m_previous;
+};
+
+// The stream's root must be a data module: a report renamed to .KDM is refused before any of
+// its properties are set on the module.
+void CheckDataModuleRoot(const QByteArray& binary)
+{
+    TBinaryInput input(binary);
+    input.ReadSignature();
+    const QString className = input.ReadHeader().className;
+    const TComponentClass* cls = FindComponentClass(className);
+    const bool isModule = className.compare(QLatin1String("TKelDataModule"), Qt::CaseInsensitive) ==
+                              0 ||
+                          (cls && cls->inheritsFrom(&TDataModule::staticMetaObject));
+    if (!isModule)
+        throw EReadError(QStringLiteral("The file holds a %1, not a data module").arg(className));
+}
+
+} // namespace
+
+// --- header ---
+
+TReportFileHead ParseReportFileHead(const QByteArray& data)
+{
+    TReportFileHead head;
+    if (data.size() < ReportFileHeaderSize ||
+        !data.startsWith(QByteArray::fromRawData(ReportFileHeader, ReportFileHeaderSize)))
+        return head;
+    auto need = [&data](qsizetype end, const char* what) {
+        if (end > data.size())
+            throw EReadError(
+                QStringLiteral("The report file's header is damaged: the %1 runs past the end of "
+                               "the file (%2 bytes needed, %3 there)")
+                    .arg(QLatin1String(what))
+                    .arg(end)
+                    .arg(data.size()));
+    };
+    qsizetype at = ReportFileHeaderSize;
+    need(at + 2, "version");
+    head.Version = WordAt(data, at);
+    at += 2;
+    need(at + 2, "data-module name length");
+    const quint16 nameLength = WordAt(data, at);
+    at += 2;
+    need(at + nameLength, "data-module name");
+    head.DataModuleName = DecodeHeaderString(data.mid(at, nameLength));
+    at += nameLength;
+    need(at + 2, "data-module file name length");
+    const quint16 fileLength = WordAt(data, at);
+    at += 2;
+    need(at + fileLength, "data-module file name");
+    head.DataModuleFile = DecodeHeaderString(data.mid(at, fileLength));
+    at += fileLength;
+    head.Present = true;
+    head.StreamOffset = at;
+    return head;
+}
+
+QByteArray ReportFileHeadBytes(const QString& dmName, const QString& dmFile)
+{
+    const QByteArray name = EncodeHeaderString(dmName);
+    const QByteArray file = EncodeHeaderString(dmFile);
+    if (name.size() > 0xFFFF || file.size() > 0xFFFF)
+        throw EWriteError(QStringLiteral("The data-module name or file name is too long for a "
+                                         "report file header"));
+    QByteArray out(ReportFileHeader, ReportFileHeaderSize);
+    AppendWord(out, ReportFileVersion);
+    AppendWord(out, quint16(name.size()));
+    out.append(name);
+    AppendWord(out, quint16(file.size()));
+    out.append(file);
+    return out;
+}
+
+bool IsTextReportName(const QString& fileName)
+{
+    return fileName.right(3).compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsDataModuleName(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("KDM"), Qt::CaseInsensitive) == 0;
+}
+
+// --- report files ---
+
+QByteArray ReportFileBytes(TComponent* form, bool text, const QString& dmName,
+                           const QString& dmFile)
+{
+    QByteArray out;
+    if (!dmName.isEmpty())
+        out = ReportFileHeadBytes(dmName, dmFile);
+    QByteArray binary;
+    TWriter writer(binary);
+    writer.WriteRootComponent(form);
+    out.append(text ? ObjectBinaryToText(binary) : binary);
+    return out;
+}
+
+bool WriteReportFile(TComponent* form, const QString& fileName, const QString& dmName,
+                     const QString& dmFile)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QByteArray bytes = ReportFileBytes(form, IsTextReportName(fileName), dmName, dmFile);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("The report cannot be saved as %1: %2.\nChoose another "
+                                       "folder or file name.")
+                            .arg(shown, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QStringLiteral("The report cannot be saved as %1: %2.\nThe file that was "
+                                       "there is unchanged; choose another folder or file name.")
+                            .arg(shown, file.errorString()));
+    return true;
+}
+
+bool ReadReportFile(TCustomKelDesignForm* form, const QString& fileName)
+{
+    if (!form || fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    const bool text = IsTextReportName(fileName);
+    const QByteArray data = ReadWholeFile(fileName, QStringLiteral("report file"));
+    const TReportFileHead head = ParseReportFileHead(data);
+    if (head.Present && !head.DataModuleName.isEmpty()) {
+        if (TComponent* found = FindApplicationComponent(head.DataModuleName)) {
+            if (!qobject_cast<TKelDataModule*>(found->object())) {
+                ShowMessage(QStringLiteral("DataModule %1 not loaded.").arg(head.DataModuleName) +
+                            QStringLiteral("\nObject with the same name already loaded"));
+                return false;
+            }
+        } else if (DataModuleLoader) {
+            const QString moduleFile = FindHeaderDataModule(fileName, head.DataModuleFile);
+            if (moduleFile.isEmpty()) {
+                ShowMessage(
+                    QStringLiteral("The report uses the data module %1, whose file %2 was not "
+                                   "found beside the report or where it was saved.\nOpen the "
+                                   "data module first, then the report.")
+                        .arg(head.DataModuleName,
+                             head.DataModuleFile.isEmpty()
+                                 ? QStringLiteral("(never saved)")
+                                 : QDir::toNativeSeparators(head.DataModuleFile)));
+                return false;
+            }
+            if (!DataModuleLoader(ApplicationOwner(), QString(), moduleFile))
+                return false;
+        }
+    }
+    if (text) {
+        const QByteArray binary = ObjectTextToBinary(data.mid(head.StreamOffset));
+        TKelReader reader(binary);
+        reader.ReadRootComponent(form);
+    } else {
+        TKelReader reader(data, head.StreamOffset);
+        reader.ReadRootComponent(form);
+    }
+    return true;
+}
+
+// --- data-module files ---
+
+bool ReadDataModuleFile(TKelDataModule* module, const QString& fileName)
+{
+    if (!module || fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    const QByteArray binary =
+        ObjectTextToBinary(ReadWholeFile(fileName, QStringLiteral("data-module file")));
+    try {
+        CheckDataModuleRoot(binary);
+        TFindGlobalComponentScope lookup(SavedFindGlobalComponent);
+        TKelReader reader(binary);
+        reader.ReadRootComponent(module);
+        module->FileName = QFileInfo(fileName).absoluteFilePath();
+        return true;
+    } catch (const std::exception& e) {
+        // Nothing half-read stays in the module.
+        module->DestroyComponents();
+        ShowMessage(QStringLiteral("DataModule can't be loaded") + QLatin1Char('\n') +
+                    QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool WriteDataModuleFile(TKelDataModule* module, const QString& fileName)
+{
+    if (!module || fileName.isEmpty())
+        return false;
+    QByteArray binary;
+    TWriter writer(binary);
+    writer.WriteRootComponent(module);
+    const QByteArray text = ObjectBinaryToText(binary);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Exception(QStringLiteral("The data module cannot be saved as %1: %2.\nThe file that "
+                                       "was there is unchanged; choose another folder or file "
+                                       "name.")
+                            .arg(shown, file.errorString()));
+    module->FileName = QFileInfo(fileName).absoluteFilePath();
+    return true;
+}
+
+bool LoadDataModuleFile(TComponent* owner, const QString& dir, const QString& fileName)
+{
+    auto module = std::make_unique<TKelDataModule>(owner);
+    const QString path = QDir(dir.isEmpty() ? QDir::currentPath() : dir).absoluteFilePath(fileName);
+    bool result = false;
+    try {
+        if (!IsDataModuleFile(path))
+            ShowMessage(QStringLiteral("The data-module file %1 was not found.\nCheck the name and "
+                                       "the folder, then open it again.")
+                            .arg(QDir::toNativeSeparators(path)));
+        else
+            result = ReadDataModuleFile(module.get(), path);
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        result = false;
+    }
+    if (result)
+        (void)module.release(); // owned by `owner` from here on
+    return result;
+}
+
+// --- global lookup ---
+
+TComponent* KelFindGlobalComponent(const QString& name)
+{
+    if (TComponent* found = FindApplicationComponent(name))
+        return found;
+    return SavedFindGlobalComponent ? SavedFindGlobalComponent(name) : nullptr;
+}
+
+void InitReportFiles()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    SavedFindGlobalComponent = SetFindGlobalComponent(KelFindGlobalComponent);
+    RegisterClass<TKelDataModule>();
+}

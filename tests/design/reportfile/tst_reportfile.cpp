@@ -1,0 +1,605 @@
+// Report files and data-module files: the header, text and binary forms, reading back what was
+// written, the data module a header names, and damaged or hostile files.
+
+#include "everything.h"
+
+#include "design/kelbasic.h"
+#include "design/kelreader.h"
+#include "design/regclasses.h"
+#include "design/reportfile.h"
+#include "design/selection.h"
+#include "platform/components/application.h"
+#include "platform/components/objecttext.h"
+#include "platform/components/writer.h"
+#include "platform/dialogs/scripteddialoghandler.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The window's components as text, without the window's own place, size and name, which a
+// window read from a file takes from the screen.
+QString componentText(TCustomKelDesignForm* form)
+{
+    const QString text = QString::fromLatin1(ObjectBinaryToText(ReportFileBytes(form, false, {}, {})));
+    static const QRegularExpression windowLines(
+        QStringLiteral("^(object \\S*: TfrmKelDesign|  (Left|Top|Width|Height) = .*)$"));
+    QStringList kept;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!windowLines.match(line).hasMatch())
+            kept.append(line);
+    return kept.join(QLatin1Char('\n'));
+}
+
+template <class T> T* child(TComponent* owner, const char* name)
+{
+    TComponent* found = owner->FindComponent(QLatin1String(name));
+    return found ? qobject_cast<T*>(found->object()) : nullptr;
+}
+
+// A text data-module file of `module`.
+void writeModuleFile(TKelDataModule* module, const QString& path)
+{
+    QByteArray binary;
+    TWriter writer(binary);
+    writer.WriteRootComponent(module);
+    writeBytes(path, ObjectBinaryToText(binary));
+}
+
+} // namespace
+
+class TestReportFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void savedReportReadsBackIdentical_data();
+    void savedReportReadsBackIdentical();
+    void headerLayout_data();
+    void headerLayout();
+    void everyPrefixOfABinaryReportFailsCleanly();
+    void damagedFilesFailCleanly_data();
+    void damagedFilesFailCleanly();
+    void propertyErrorsAskWhetherToSkip_data();
+    void propertyErrorsAskWhetherToSkip();
+    void longErrorMessagesAreCut_data();
+    void longErrorMessagesAreCut();
+    void clashingNamesAreRenamedByClass();
+    void headerModuleIsFoundBesideTheReportFirst_data();
+    void headerModuleIsFoundBesideTheReportFirst();
+    void headerNamingSomethingElseIsRefused();
+    void defaultLoaderReadsTheModuleFile();
+    void damagedModuleFilesAreNotKept_data();
+    void damagedModuleFilesAreNotKept();
+    void streamedActiveIsNotHonoured();
+    void failedSaveKeepsFileAndWindow_data();
+    void failedSaveKeepsFileAndWindow();
+    void globalLookupFindsApplicationComponentsFirst();
+
+private:
+    TfrmKelDesign* newWindow()
+    {
+        auto* form = new TfrmKelDesign(Application);
+        m_windows.append(form);
+        return form;
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<TApplication> m_application;
+    QTemporaryDir m_dir;
+    QList<QPointer<TfrmKelDesign>> m_windows;
+    QList<QPointer<TKelDataModule>> m_modules;
+};
+
+void TestReportFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    InitKelBasic();
+    RegisterKelStartupClasses();
+    InitReportFiles();
+    m_application = std::make_unique<TApplication>();
+}
+
+void TestReportFile::cleanup()
+{
+    for (const QPointer<TfrmKelDesign>& form : std::as_const(m_windows))
+        delete form.data();
+    m_windows.clear();
+    for (const QPointer<TKelDataModule>& module : std::as_const(m_modules))
+        delete module.data();
+    m_modules.clear();
+    DataModuleLoader = LoadDataModuleFile;
+}
+
+void TestReportFile::savedReportReadsBackIdentical_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("withModule");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("KTX is text") << "report.KTX" << false << true;
+    QTest::newRow("ktx in lower case is text") << "report.ktx" << false << true;
+    QTest::newRow("KRP is binary") << "report.KRP" << false << false;
+    QTest::newRow("txt is binary") << "report.txt" << false << false;
+    QTest::newRow("KTX with a data module") << "module.KTX" << true << true;
+    QTest::newRow("KRP with a data module") << "module.KRP" << true << false;
+}
+
+void TestReportFile::savedReportReadsBackIdentical()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, withModule);
+    QFETCH(bool, text);
+    TScriptedDialogHandler dialogs;
+    TKelDataModule* module = nullptr;
+    if (withModule) {
+        module = everything::makeModule(Application, QStringLiteral("DataModule1"));
+        module->FileName = path(QStringLiteral("DataModule1.KDM"));
+        m_modules.append(module);
+    }
+    TfrmKelDesign* saved = newWindow();
+    everything::fill(saved, module);
+    saved->SetModified();
+    auto* selected = child<TControl>(saved, "TitleLabel");
+    saved->Selection->AddControl(selected);
+    const QString file = path(fileName);
+
+    QVERIFY(saved->SaveToFile(file));
+    QVERIFY(!saved->Modified);
+    QCOMPARE(saved->FileName, file);
+    // Saving leaves the window as it was: report in the scroll area, selection and handles.
+    QCOMPARE(saved->Report->parentWidget(), saved->ReportParentWidget());
+    QVERIFY(saved->Status && saved->ReportOwner);
+    QCOMPARE(saved->Selection->Count(), 1);
+    QCOMPARE(saved->Selection->ControlAt(0), selected);
+
+    const QByteArray bytes = fileBytes(file);
+    const TReportFileHead head = ParseReportFileHead(bytes);
+    QCOMPARE(head.Present, withModule);
+    const QByteArray stream = bytes.mid(head.StreamOffset);
+    QVERIFY2(stream.startsWith(text ? "object " : "TPF0"), stream.left(16).constData());
+
+    TfrmKelDesign* read = newWindow();
+    QVERIFY(read->LoadFromFile(file));
+    QCOMPARE(dialogs.MessageTexts(), QStringList());
+    QVERIFY(!read->Modified);
+    QVERIFY(read->isVisible());
+    QCOMPARE(componentText(read), componentText(saved));
+    // References point into the window that was read, or into the module.
+    QVERIFY(read->Report);
+    QCOMPARE(read->Report->Name(), QStringLiteral("QuickRep"));
+    QCOMPARE(read->Report->parentWidget(), read->ReportParentWidget());
+    auto* orders = child<TTable>(read, "Orders");
+    QVERIFY(orders);
+    QCOMPARE(child<TQRDBText>(read, "OrderNoText")->DataSet(), orders);
+    QCOMPARE(child<TQrLine>(read, "QrLine1")->Header(), child<TQrHeader>(read, "QrHeader1"));
+    QCOMPARE(child<TKelQrDbText>(read, "CustNoText")->Tag(), 5);
+    QCOMPARE(read->DataModule.get(), static_cast<TComponent*>(module));
+    if (module)
+        QCOMPARE(child<TQRDBText>(read, "CompanyText")->DataSet(),
+                 child<TDataSet>(module, "Customers"));
+}
+
+void TestReportFile::headerLayout_data()
+{
+    QTest::addColumn<QString>("moduleFile");
+    QTest::addColumn<int>("streamOffset");
+    QTest::newRow("file name of 20 characters") << "/data/xyz/report.KDM" << 48;
+    QTest::newRow("module never saved") << "" << 28;
+}
+
+void TestReportFile::headerLayout()
+{
+    QFETCH(QString, moduleFile);
+    QFETCH(int, streamOffset);
+    TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
+    m_modules.append(module);
+    module->FileName = moduleFile;
+    TfrmKelDesign* form = newWindow();
+    everything::fill(form, module);
+    QVERIFY(form->SaveToFile(path(QStringLiteral("header.KRP"))));
+
+    const QByteArray bytes = fileBytes(path(QStringLiteral("header.KRP")));
+    QVERIFY(bytes.startsWith("Kelmar File"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 11), quint16(ReportFileVersion));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 13), quint16(11));
+    QCOMPARE(bytes.mid(15, 11), QByteArray("DataModule1"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 26), quint16(moduleFile.size()));
+    QCOMPARE(bytes.mid(streamOffset, 4), QByteArray("TPF0"));
+    const TReportFileHead head = ParseReportFileHead(bytes);
+    QCOMPARE(head.DataModuleFile, moduleFile);
+    QCOMPARE(head.StreamOffset, streamOffset);
+}
+
+void TestReportFile::everyPrefixOfABinaryReportFailsCleanly()
+{
+    TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
+    m_modules.append(module);
+    module->FileName = path(QStringLiteral("prefix.KDM"));
+    TfrmKelDesign* form = newWindow();
+    everything::fill(form, module);
+    const QString full = path(QStringLiteral("full.KRP"));
+    QVERIFY(form->SaveToFile(full));
+    const QByteArray bytes = fileBytes(full);
+    const QString cut = path(QStringLiteral("cut.KRP"));
+    TfrmKelDesign* read = newWindow();
+    for (qsizetype size = 0; size < bytes.size(); ++size) {
+        writeBytes(cut, bytes.left(size));
+        TScriptedDialogHandler dialogs;
+        QVERIFY2(!read->LoadFromFile(cut), qPrintable(QString::number(size)));
+        QVERIFY2(!dialogs.MessageTexts().isEmpty(), qPrintable(QString::number(size)));
+        // Nothing half-read stays: only a fresh, empty report.
+        QCOMPARE(read->ComponentCount(), 1);
+        QVERIFY(read->Report && read->Report->ComponentCount() == 0);
+        QVERIFY(read->FileName.isEmpty());
+        QVERIFY(!read->Modified);
+    }
+}
+
+void TestReportFile::damagedFilesFailCleanly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray valid = "object frmKelDesign: TfrmKelDesign\n"
+                             "  object QuickRep: TQuickRep\n"
+                             "  end\n"
+                             "end\n";
+    auto header = [](quint16 nameLength, const QByteArray& rest) {
+        QByteArray out("Kelmar File");
+        out.append(char(2)).append(char(0));
+        out.append(char(nameLength & 0xFF)).append(char(nameLength >> 8));
+        return out + rest;
+    };
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("header in lower case is read as a stream")
+        << QByteArray("kelmar file\x02\x00\x00\x00\x00\x00", 17) + valid << "";
+    QTest::newRow("name length past the end") << header(500, "DM") << "runs past the end";
+    QTest::newRow("file-name length past the end")
+        << header(2, QByteArray("DM\xff\xff", 4)) << "runs past the end";
+    QTest::newRow("header cut in its version") << QByteArray("Kelmar File\x02") << "version";
+    QTest::newRow("binary bytes in a text file") << QByteArray("TPF0\x00\x01\x02", 7) << "";
+    QTest::newRow("unterminated string")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n  Caption = 'abc\nend\n") << "";
+    QTest::newRow("bad number")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n  Left = 12x4\nend\n") << "";
+    QTest::newRow("unknown class")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n  object A: TNoSuchThing\n  end\nend\n")
+        << "TNoSuchThing";
+    QByteArray deep = "object frmKelDesign: TfrmKelDesign\n";
+    for (int i = 0; i < 1000; ++i)
+        deep += "object L" + QByteArray::number(i) + ": TQRLabel\n";
+    QTest::newRow("nesting a thousand deep") << deep << "";
+    QTest::newRow("data module not loaded")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n  DataModule = 'Nowhere'\nend\n")
+        << "DataModule Nowhere not loaded";
+    QTest::newRow("data module of the header not found")
+        << QByteArray("Kelmar File\x02\x00\x03\x00" "DMx\x0a\x00" "nothing.KDM", 28) + valid
+        << "was not found";
+}
+
+void TestReportFile::damagedFilesFailCleanly()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString file = path(QStringLiteral("damaged.KTX"));
+    writeBytes(file, content);
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(!form->LoadFromFile(file));
+    const QStringList texts = dialogs.MessageTexts();
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.join(QLatin1Char('\n')).contains(message), qPrintable(texts.join('|')));
+    QCOMPARE(form->ComponentCount(), 1);
+    QVERIFY(form->Report && form->Report->ComponentCount() == 0);
+    QVERIFY(form->FileName.isEmpty());
+    QVERIFY(!form->DataModule);
+}
+
+void TestReportFile::propertyErrorsAskWhetherToSkip_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("OK skips the property") << int(mrOk) << true;
+    QTest::newRow("Cancel stops the reading") << int(mrCancel) << false;
+}
+
+void TestReportFile::propertyErrorsAskWhetherToSkip()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, loaded);
+    const QString file = path(QStringLiteral("unknown.KTX"));
+    writeBytes(file, "object frmKelDesign: TfrmKelDesign\n"
+                     "  object QuickRep: TQuickRep\n"
+                     "    object TitleBand1: TQRBand\n"
+                     "      Flavour = 'sweet'\n"
+                     "      BandType = rbTitle\n"
+                     "    end\n"
+                     "  end\n"
+                     "end\n");
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerMessage(answer, QStringLiteral("Flavour"));
+    if (!loaded)
+        dialogs.AnswerMessage(mrOk, QStringLiteral("cannot be opened"));
+    TfrmKelDesign* form = newWindow();
+    QCOMPARE(form->LoadFromFile(file), loaded);
+    QCOMPARE(dialogs.Problems(), QStringList());
+    QCOMPARE(dialogs.Requests().first().message.caption, QStringLiteral("???"));
+    auto* band = child<TQRBand>(form, "TitleBand1");
+    QCOMPARE(band != nullptr, loaded);
+    if (band)
+        QCOMPARE(band->BandType(), rbTitle);
+}
+
+void TestReportFile::longErrorMessagesAreCut_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("shownInFull");
+    QTest::newRow("511 characters are shown") << 511 << true;
+    QTest::newRow("512 characters are not") << 512 << false;
+}
+
+void TestReportFile::longErrorMessagesAreCut()
+{
+    QFETCH(int, length);
+    QFETCH(bool, shownInFull);
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerMessage(mrOk);
+    TKelReader reader(QByteArray("TPF0"));
+    bool handled = false;
+    const QString message(length, QLatin1Char('m'));
+    reader.ReaderError(reader, message, handled);
+    QVERIFY(handled);
+    QCOMPARE(dialogs.MessageTexts().value(0), shownInFull ? message : QStringLiteral("To Long"));
+}
+
+void TestReportFile::clashingNamesAreRenamedByClass()
+{
+    TfrmKelDesign* form = newWindow();
+    auto* title = new TQRLabel(form);
+    title->SetName(QStringLiteral("Title"));
+    auto* orders = new TTable(form);
+    orders->SetName(QStringLiteral("Orders"));
+    (new TTable(form))->SetName(QStringLiteral("Table1"));
+    const QByteArray text = "object Title: TQRLabel\n  Caption = 'pasted'\nend\n"
+                            "object Orders: TTable\nend\n"
+                            "object Fresh: TQRLabel\nend\n";
+    QByteArray binary;
+    for (qsizetype at = 0; at < text.size();)
+        at = ObjectTextToBinary(text, at, binary);
+    binary.append('\0');
+    TKelReader reader(binary);
+    QStringList names;
+    reader.ReadComponents(form, form->Report,
+                          [&names](TComponent* component) { names.append(component->Name()); });
+    QCOMPARE(names, QStringList({"QRLabel1", "Table2", "Fresh"}));
+    QCOMPARE(title->Name(), QStringLiteral("Title"));
+    QCOMPARE(child<TQRLabel>(form, "QRLabel1")->Caption(), QStringLiteral("pasted"));
+}
+
+void TestReportFile::headerModuleIsFoundBesideTheReportFirst_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("expected"); // relative to the test folder; "" = loader not called
+    QTest::newRow("beside the report") << true << true << "elsewhere/DM1.KDM" << "reports/DM1.KDM";
+    QTest::newRow("beside, stored with backslashes")
+        << true << false << "C:\\old\\place\\DM1.KDM" << "reports/DM1.KDM";
+    QTest::newRow("as stored") << false << true << "elsewhere/DM1.KDM" << "elsewhere/DM1.KDM";
+    QTest::newRow("nowhere") << false << false << "elsewhere/DM1.KDM" << "";
+    QTest::newRow("not a data-module file") << false << true << "elsewhere/DM1.txt" << "";
+}
+
+void TestReportFile::headerModuleIsFoundBesideTheReportFirst()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, stored);
+    QFETCH(QString, storedName);
+    QFETCH(QString, expected);
+    QDir(m_dir.path()).mkpath(QStringLiteral("reports"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("elsewhere"));
+    const QString storedPath =
+        storedName.contains(QLatin1Char('\\')) ? storedName : path(storedName);
+    QFile::remove(path(QStringLiteral("reports/DM1.KDM")));
+    QFile::remove(path(QStringLiteral("elsewhere/DM1.KDM")));
+    QFile::remove(path(QStringLiteral("elsewhere/DM1.txt")));
+    if (beside)
+        writeBytes(path(QStringLiteral("reports/DM1.KDM")), "object DM1: TKelDataModule\nend\n");
+    if (stored && !storedName.contains(QLatin1Char('\\')))
+        writeBytes(storedPath, "object DM1: TKelDataModule\nend\n");
+
+    const QString file = path(QStringLiteral("reports/report.KTX"));
+    writeBytes(file, ReportFileHeadBytes(QStringLiteral("DM1"), storedPath) +
+                         "object frmKelDesign: TfrmKelDesign\nend\n");
+    QStringList calls;
+    DataModuleLoader = [&calls](TComponent* owner, const QString& dir, const QString& name) {
+        calls.append(dir + QLatin1Char('|') + name);
+        return owner == Application;
+    };
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QCOMPARE(form->LoadFromFile(file), !expected.isEmpty());
+    if (expected.isEmpty()) {
+        QCOMPARE(calls, QStringList());
+        QVERIFY(dialogs.MessageTexts().value(0).contains(QStringLiteral("was not found")));
+    } else {
+        QCOMPARE(calls, QStringList(QLatin1Char('|') + path(expected)));
+    }
+
+    // A module that is loaded already is used as it is.
+    TKelDataModule* module = everything::makeModule(Application, QStringLiteral("dm1"));
+    m_modules.append(module);
+    calls.clear();
+    QVERIFY(newWindow()->LoadFromFile(file));
+    QCOMPARE(calls, QStringList());
+}
+
+void TestReportFile::headerNamingSomethingElseIsRefused()
+{
+    TfrmKelDesign* other = newWindow();
+    other->SetName(QStringLiteral("Taken"));
+    const QString file = path(QStringLiteral("taken.KRP"));
+    writeBytes(file, ReportFileHeadBytes(QStringLiteral("Taken"), path("x.KDM")) + "TPF0");
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(!form->LoadFromFile(file));
+    QCOMPARE(dialogs.MessageTexts(),
+             QStringList("DataModule Taken not loaded.\nObject with the same name already loaded"));
+}
+
+void TestReportFile::defaultLoaderReadsTheModuleFile()
+{
+    const QString moduleFile = path(QStringLiteral("Shop.KDM"));
+    {
+        TKelDataModule* module = everything::makeModule(nullptr, QStringLiteral("Shop"));
+        writeModuleFile(module, moduleFile);
+        module->FileName = moduleFile;
+        TfrmKelDesign* form = newWindow();
+        everything::fill(form, module);
+        QVERIFY(form->SaveToFile(path(QStringLiteral("shop.KTX"))));
+        delete form;
+        delete module;
+    }
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(path(QStringLiteral("shop.KTX"))));
+    QCOMPARE(dialogs.MessageTexts(), QStringList());
+    auto* module = qobject_cast<TKelDataModule*>(form->DataModule->object());
+    QVERIFY(module);
+    m_modules.append(module);
+    QCOMPARE(module->Owner(), static_cast<TComponent*>(Application));
+    QCOMPARE(module->FileName, moduleFile);
+    QCOMPARE(child<TQRDBText>(form, "CompanyText")->DataSet(), child<TDataSet>(module, "Customers"));
+    QCOMPARE(child<TDataSource>(module, "CustomersSource")->DataSet(),
+             child<TDataSet>(module, "Customers"));
+}
+
+void TestReportFile::damagedModuleFilesAreNotKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no component text") << QByteArray("this is not { a module") << "";
+    QTest::newRow("a report, not a module")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\nend\n") << "not a data module";
+    QTest::newRow("unknown class inside")
+        << QByteArray("object DM: TKelDataModule\n  object X: TNoSuchThing\n  end\nend\n")
+        << "DataModule can't be loaded";
+    QTest::newRow("cut short") << QByteArray("object DM: TKelDataModule\n  object T: TTable\n")
+                               << "";
+}
+
+void TestReportFile::damagedModuleFilesAreNotKept()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString file = path(QStringLiteral("damaged.KDM"));
+    writeBytes(file, content);
+    TScriptedDialogHandler dialogs;
+    const int before = Application->ComponentCount();
+    QVERIFY(!LoadDataModuleFile(Application, QString(), file));
+    QCOMPARE(Application->ComponentCount(), before);
+    QVERIFY(dialogs.MessageTexts().join('\n').contains(message));
+    QVERIFY(!dialogs.MessageTexts().isEmpty());
+}
+
+void TestReportFile::streamedActiveIsNotHonoured()
+{
+    TfrmKelDesign* saved = newWindow();
+    everything::fill(saved);
+    const QString file = path(QStringLiteral("active.KTX"));
+    QVERIFY(saved->SaveToFile(file));
+    QByteArray text = fileBytes(file);
+    const qsizetype at = text.indexOf("object Orders: TTable\n");
+    QVERIFY(at >= 0);
+    text.insert(at + qsizetype(strlen("object Orders: TTable\n")), "    Active = True\n");
+    writeBytes(file, text);
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* read = newWindow();
+    QVERIFY(read->LoadFromFile(file));
+    QVERIFY(!child<TTable>(read, "Orders")->Active());
+    QCOMPARE(dialogs.MessageTexts(), QStringList());
+}
+
+void TestReportFile::failedSaveKeepsFileAndWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    // Tests run as root, whom a read-only folder does not stop; these stop everyone.
+    QTest::newRow("the target is a folder") << "folder";
+    QTest::newRow("the target's parent is a file") << "parent";
+    QTest::newRow("the header cannot be written") << "header";
+}
+
+void TestReportFile::failedSaveKeepsFileAndWindow()
+{
+    QFETCH(QString, how);
+    TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
+    m_modules.append(module);
+    TfrmKelDesign* form = newWindow();
+    everything::fill(form, module);
+    const QString good = path(QStringLiteral("good.KTX"));
+    QVERIFY(form->SaveToFile(good));
+    const QByteArray before = fileBytes(good);
+    auto* label = child<TQRLabel>(form, "EndLabel");
+    label->SetCaption(QStringLiteral("changed"));
+    form->SetModified();
+    form->Selection->AddControl(label);
+
+    QString target = good;
+    if (how == QLatin1String("folder")) {
+        target = path(QStringLiteral("folder.KTX"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder.KTX"));
+    } else if (how == QLatin1String("parent")) {
+        writeBytes(path(QStringLiteral("plain")), "x");
+        target = path(QStringLiteral("plain/report.KTX"));
+    } else {
+        module->FileName = QString(70000, QLatin1Char('x'));
+    }
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerMessage(mrOk);
+    QVERIFY(!form->SaveToFile(target));
+    QCOMPARE(dialogs.MessageTexts().size(), 1);
+    QCOMPARE(fileBytes(good), before);
+    QVERIFY(form->Modified);
+    QCOMPARE(form->FileName, good);
+    QVERIFY(form->windowTitle().endsWith(QLatin1Char('*')));
+    // The window is whole again: status line, scroll area, report inside it, handles.
+    QVERIFY(form->Status && form->ReportOwner);
+    QCOMPARE(form->Report->parentWidget(), form->ReportParentWidget());
+    QCOMPARE(form->Selection->Count(), 1);
+    QCOMPARE(form->Selection->ControlAt(0), label);
+}
+
+void TestReportFile::globalLookupFindsApplicationComponentsFirst()
+{
+    TKelDataModule* module = everything::makeModule(Application, QStringLiteral("Lookup1"));
+    m_modules.append(module);
+    QCOMPARE(KelFindGlobalComponent(QStringLiteral("LOOKUP1")), static_cast<TComponent*>(module));
+    QCOMPARE(FindGlobalComponent(QStringLiteral("lookup1")), static_cast<TComponent*>(module));
+    QCOMPARE(KelFindGlobalComponent(QStringLiteral("NoSuchModule")), nullptr);
+    QCOMPARE(KelFindGlobalComponent(QString()), nullptr);
+}
+
+QTEST_MAIN(TestReportFile)
+#include "tst_reportfile.moc"
