@@ -184,7 +184,8 @@ void TQuickRep::childEvent(QChildEvent* event)
 {
     TQRBasePanel::childEvent(event);
     // A band put on or taken off the report: stack again once the change is complete.
-    if ((event->added() || event->removed()) && !ComponentState().testFlag(csDestroying))
+    if ((event->added() || event->removed()) && event->child()->isWidgetType() &&
+        !ComponentState().testFlag(csDestroying))
         scheduleArrange();
 }
 

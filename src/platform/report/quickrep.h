@@ -147,6 +147,10 @@ protected:
 private:
     void scheduleArrange();
 
+    // First: the persistent members below are children whose creation already reaches
+    // childEvent.
+    bool m_arranging = false;
+    bool m_arrangePending = false;
     TComponentRef<TDataSet> m_dataSet;
     TQRFunctions* m_functions;
     TQRPage* m_page;
@@ -164,6 +168,4 @@ private:
     QRTypes::TQRZoomState m_prevZoom = QRTypes::qrZoomToFit;
     int m_previewLeft = 0;
     int m_previewTop = 0;
-    bool m_arranging = false;
-    bool m_arrangePending = false;
 };
