@@ -4,6 +4,7 @@
 #include "design/designform.h"
 #include "design/selection.h"
 #include "platform/components/graphics.h"
+#include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
@@ -254,9 +255,8 @@ void TKelDesigner::Insert(TControl* sender, QPoint local)
 
 void DataSetInserted(TCustomKelDesignForm* form, TComponent* component)
 {
-    // Data sets reach the data window once the data-access classes are in place.
-    (void)form;
-    (void)component;
+    if (auto* dataSet = dynamic_cast<TDataSet*>(component); dataSet && form && form->DataForm)
+        form->DataForm->AddDataSet(dataSet);
 }
 
 void SetDesignMode(TControl* control)

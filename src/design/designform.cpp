@@ -423,6 +423,12 @@ void TfrmKelDesign::PlaceReport()
     Report->installEventFilter(this);
 }
 
+bool TfrmKelDesign::focusNextPrevChild(bool)
+{
+    QApplication::beep();
+    return true;
+}
+
 bool TfrmKelDesign::eventFilter(QObject* watched, QEvent* event)
 {
     if (Report && watched == Report.data() && event->type() == QEvent::Resize && ReportOwner)

@@ -3,7 +3,6 @@
 // A design window: one report laid out at design time, with its selection, file name,
 // modified mark, data module and its own data window.
 
-#include "design/paramlist.h"
 #include "design/windowcontracts.h"
 
 #include <QPointer>
@@ -17,8 +16,6 @@ class TFeedbackOverlay;
 class TKelDataModule;
 class TKelSelList;
 class TQuickRep;
-class TReader;
-class TWriter;
 
 // Edit-command flags of GetEditFlags.
 enum TKelEditFlag : int {
@@ -36,8 +33,6 @@ constexpr qint32 TagNoMove = 4;
 
 class TCustomKelDesignForm : public TForm
 {
-    Q_OBJECT
-
 public:
     explicit TCustomKelDesignForm(TComponent* owner);
     ~TCustomKelDesignForm() override;
@@ -62,7 +57,7 @@ public:
     virtual bool SaveAs();
     virtual bool SaveToFile(const QString& fileName);
     virtual bool LoadFromFile(const QString& fileName);
-    virtual bool Open();
+    virtual void Open();
     virtual void FreeComponents();
     // 17. Re-finds the report and applies the band-name setting.
     virtual void FixupReport();
@@ -118,14 +113,6 @@ public:
     // The report's ReportTitle; empty without a report.
     QString ReportTitle() const;
 
-    // The query parameters asked for before a print or preview, and dropping them again.
-    bool EditParams();
-    void ClearParams();
-    // The DataModule pseudo-property: the data module's Name, written when there is one.
-    void DefineProperties(TFiler& filer) override;
-    void ReadDataModule(TReader& reader);
-    void WriteDataModule(TWriter& writer);
-
     bool Closing = false;
     int UpdateCount = 0;
     QPointer<TQuickRep> Report;
@@ -137,7 +124,7 @@ public:
     QString FileName;
     // The data module whose data sets the report uses (a TKelDataModule).
     TComponentRef<TComponent> DataModule;
-    TParamList ParamList;
+    QStringList ParamList;
     QStringList FieldList;
 
 protected:
@@ -161,8 +148,6 @@ private:
 // The concrete design window: a status line under a scroll area that holds the report.
 class TfrmKelDesign : public TCustomKelDesignForm
 {
-    Q_OBJECT
-
 public:
     explicit TfrmKelDesign(TComponent* owner);
     ~TfrmKelDesign() override;
@@ -190,6 +175,8 @@ protected:
     void DoClose(TCloseAction& action) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab does not walk the report's controls: it beeps.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateStatusAndOwner();

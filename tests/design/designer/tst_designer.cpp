@@ -10,6 +10,7 @@
 #include "design/qrname.h"
 #include "design/selection.h"
 #include "platform/components/application.h"
+#include "platform/db/table.h"
 #include "platform/report/qrlabels.h"
 #include "platform/report/quickrep.h"
 
@@ -35,6 +36,16 @@ QPoint HandlePoint(const TGrabHandle* h)
 {
     return h->geometry().topLeft() + QPoint(h->HalfSize(), h->HalfSize());
 }
+
+// A data window that records the data sets the designer hands it.
+class TRecordingDataForm : public TCustomKelDBForm
+{
+public:
+    using TCustomKelDBForm::TCustomKelDBForm;
+    void RefreshTree() override {}
+    void AddDataSet(TDataSet* dataSet) override { Added.append(dataSet); }
+    QList<TDataSet*> Added;
+};
 
 } // namespace
 
@@ -532,6 +543,20 @@ private slots:
         QVERIFY(!m_form->FindComponent("QRLabel1"));
         QVERIFY(!m_form->Modified);
         QVERIFY(m_main->IsInsertPending());
+    }
+
+    void aDroppedTableGoesToTheDataWindow()
+    {
+        auto* data = new TRecordingDataForm(m_form);
+        m_form->SetDataForm(data);
+        QCOMPARE(data->DataOwner.get(), static_cast<TComponent*>(m_form));
+        m_main->Pending = [](TComponent* owner) { return new TTable(owner); };
+        Click(m_band, QPoint(300, 8));
+        auto* table = dynamic_cast<TTable*>(m_form->FindComponent("Table1"));
+        QVERIFY(table);
+        QCOMPARE(data->Added, QList<TDataSet*>{table});
+        QVERIFY(m_form->Selection->IsEmpty());
+        QVERIFY(m_form->Modified);
     }
 
     void rightClickSelectsForThePopup()
