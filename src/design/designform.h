@@ -3,6 +3,7 @@
 // A design window: one report laid out at design time, with its selection, file name,
 // modified mark, data module and its own data window.
 
+#include "design/paramlist.h"
 #include "design/windowcontracts.h"
 
 #include <QPointer>
@@ -16,6 +17,8 @@ class TFeedbackOverlay;
 class TKelDataModule;
 class TKelSelList;
 class TQuickRep;
+class TReader;
+class TWriter;
 
 // Edit-command flags of GetEditFlags.
 enum TKelEditFlag : int {
@@ -33,6 +36,8 @@ constexpr qint32 TagNoMove = 4;
 
 class TCustomKelDesignForm : public TForm
 {
+    Q_OBJECT
+
 public:
     explicit TCustomKelDesignForm(TComponent* owner);
     ~TCustomKelDesignForm() override;
@@ -57,7 +62,7 @@ public:
     virtual bool SaveAs();
     virtual bool SaveToFile(const QString& fileName);
     virtual bool LoadFromFile(const QString& fileName);
-    virtual void Open();
+    virtual bool Open();
     virtual void FreeComponents();
     // 17. Re-finds the report and applies the band-name setting.
     virtual void FixupReport();
@@ -113,6 +118,14 @@ public:
     // The report's ReportTitle; empty without a report.
     QString ReportTitle() const;
 
+    // The query parameters asked for before a print or preview, and dropping them again.
+    bool EditParams();
+    void ClearParams();
+    // The DataModule pseudo-property: the data module's Name, written when there is one.
+    void DefineProperties(TFiler& filer) override;
+    void ReadDataModule(TReader& reader);
+    void WriteDataModule(TWriter& writer);
+
     bool Closing = false;
     int UpdateCount = 0;
     QPointer<TQuickRep> Report;
@@ -124,7 +137,7 @@ public:
     QString FileName;
     // The data module whose data sets the report uses (a TKelDataModule).
     TComponentRef<TComponent> DataModule;
-    QStringList ParamList;
+    TParamList ParamList;
     QStringList FieldList;
 
 protected:
@@ -148,6 +161,8 @@ private:
 // The concrete design window: a status line under a scroll area that holds the report.
 class TfrmKelDesign : public TCustomKelDesignForm
 {
+    Q_OBJECT
+
 public:
     explicit TfrmKelDesign(TComponent* owner);
     ~TfrmKelDesign() override;
