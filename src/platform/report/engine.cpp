@@ -60,6 +60,7 @@ void TQRReportEngine::Reset()
     m_y = m_columnTop = 0;
     m_column = 0;
     m_pageHasBody = m_columnHasBody = m_breakPending = false;
+    m_titleDone = false;
     m_frameDepth = 0;
     const QLocale locale = m_runInfo.Locale;
     m_runInfo = TQRRunInfo();
@@ -279,7 +280,6 @@ void TQRReportEngine::RunReport()
             return; // nothing to print, not even a page
     }
     StartPage();
-    PrintBand(m_title);
     if (!dataSet)
         RunSinglePass(main, 0);
     else if (!dataSet->IsEmpty())
@@ -576,6 +576,11 @@ void TQRReportEngine::StartPage()
     m_pageHasBody = m_columnHasBody = false;
     if (m_runInfo.PageNumber > 1 || m_report->Options().testFlag(QRTypes::FirstPageHeader))
         PrintFrameBand(m_pageHeader);
+    // The title comes once, under the first page header and above the column header.
+    if (!m_titleDone) {
+        m_titleDone = true;
+        PrintBand(m_title);
+    }
     m_columnTop = m_y;
     PrintFrameBand(m_columnHeader);
     // Groups that ask for it show their header again at the top of each new page.

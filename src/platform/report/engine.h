@@ -156,5 +156,6 @@ private:
     bool m_pageHasBody = false;
     bool m_columnHasBody = false;
     bool m_breakPending = false;
+    bool m_titleDone = false;
     int m_frameDepth = 0; // printing page or column furniture: no breaks there
 };

@@ -20,6 +20,8 @@ public:
         m_brush = -1;
         m_transform = QTransform();
         m_transformIndex = -1;
+        m_clip = QRectF();
+        m_hasClip = false;
         m_clipOn = false;
         m_clipIndex = -1;
         return true;
@@ -54,21 +56,24 @@ public:
                 rect = m_transform.mapRect(QRectF(state.clipRegion().boundingRect()));
             switch (state.clipOperation()) {
             case Qt::NoClip:
-                m_clipOn = false;
+                m_clip = QRectF();
+                m_hasClip = false;
                 break;
             case Qt::ReplaceClip:
                 m_clip = rect;
-                m_clipOn = true;
+                m_hasClip = true;
                 break;
             case Qt::IntersectClip:
-                m_clip = m_clipOn ? m_clip.intersected(rect) : rect;
-                m_clipOn = true;
+                m_clip = m_hasClip ? m_clip.intersected(rect) : rect;
+                m_hasClip = true;
                 break;
             }
+            m_clipOn = m_hasClip && state.isClipEnabled();
             m_clipIndex = -1;
         }
         if (flags & DirtyClipEnabled) {
-            m_clipOn = state.isClipEnabled() && !m_clip.isNull();
+            // Enabling brings back the clip that was set, if any.
+            m_clipOn = state.isClipEnabled() && m_hasClip;
             m_clipIndex = -1;
         }
     }
@@ -210,7 +215,8 @@ private:
     QTransform m_transform;
     qint32 m_transformIndex = -1;
     QRectF m_clip;
-    bool m_clipOn = false;
+    bool m_hasClip = false; // a clip is set (it may be switched off)
+    bool m_clipOn = false;  // and in force
     qint32 m_clipIndex = -1;
     QFont m_lastFont;
     qint16 m_fontIndex = -1;

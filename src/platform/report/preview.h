@@ -35,6 +35,7 @@ public:
     void ZoomOut();
 
     TQRPageView* PageView() const { return m_view; }
+    const TQRPageList& Pages() const { return m_pages; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

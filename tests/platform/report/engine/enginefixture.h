@@ -95,6 +95,8 @@ public:
         auto* text = Add<TQRDBText>(band, left, top, width, 45);
         text->SetDataSet(dataSet);
         text->SetDataField(field);
+        // A self-sizing text takes the width of its design text; the box asked for holds.
+        text->Size()->SetValues(45, left, top, width);
         return text;
     }
 
@@ -103,6 +105,7 @@ public:
     {
         auto* expr = Add<TQRExpr>(band, left, top, width, 45);
         expr->SetExpression(expression);
+        expr->Size()->SetValues(45, left, top, width);
         return expr;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/numberformat.h"
 #include "platform/db/table.h"
+#include "platform/report/qrrichtext.h"
 
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void paperSizes_data();
     void paperSizes();
     void dataSetThatWillNotOpen();
+    void richTextPrintsAtItsSize();
 };
 
 void TestEngine::groupedReport()
@@ -442,6 +444,37 @@ void TestEngine::dataSetThatWillNotOpen()
     QVERIFY2(r.engine->ErrorText().contains(QLatin1String("Missing")),
              qPrintable(r.engine->ErrorText()));
     QCOMPARE(r.Pages().PageCount(), 0);
+}
+
+void TestEngine::richTextPrintsAtItsSize()
+{
+    Report r;
+    TQRBand* detail = r.Band(rbDetail, 200);
+    auto* rich = r.Add<TQRRichText>(detail, 0, 0, 1500, 200);
+    rich->SetRichText(QByteArrayLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Plain {\\b bold} text\\par}"));
+    auto* label = r.Label(detail, QStringLiteral("Label"), 0, 100);
+    label->Font()->SetSize(12);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    // The rich text's 12 point runs stand as tall as a 12 point label, side by side.
+    const QList<Report::Run> runs = r.Runs();
+    double labelHeight = 0;
+    for (const Report::Run& run : runs)
+        if (run.text == QLatin1String("Label"))
+            labelHeight = run.rect.height();
+    QVERIFY(labelHeight > 30);
+    QStringList words;
+    double right = 0;
+    for (const Report::Run& run : runs) {
+        if (run.text == QLatin1String("Label"))
+            continue;
+        words.append(run.text.trimmed());
+        QVERIFY2(std::abs(run.rect.height() - labelHeight) < labelHeight * 0.2,
+                 qPrintable(QStringLiteral("%1 %2").arg(run.rect.height()).arg(labelHeight)));
+        QVERIFY(run.rect.left() >= right - 1); // no run overlaps the one before
+        right = run.rect.right();
+    }
+    QCOMPARE(words.join(QLatin1Char(' ')).simplified(), QStringLiteral("Plain bold text"));
 }
 
 QTEST_MAIN(TestEngine)

@@ -3,6 +3,8 @@
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/pageview.h"
 #include "platform/report/preview.h"
+#include "platform/report/qrrichtext.h"
+#include "platform/report/qrshape.h"
 #include "platform/report/qrprinter.h"
 #include "platform/report/reportrun.h"
 #include "platform/report/textexport.h"
@@ -60,6 +62,7 @@ private slots:
     void previewNavigatesAndZooms();
     void previewSavesPdfAndPrintsWithoutPrinter();
     void textExport();
+    void showcaseLooksRight();
 };
 
 void TestOutput::pdfHasTheTextAndLooksRight()
@@ -267,6 +270,99 @@ void TestOutput::textExport()
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(written.readAll()), text);
+}
+
+void TestOutput::showcaseLooksRight()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    // One of each kind of printable on coloured and framed bands, for a person to look at:
+    // report-output/showcase-1.png.
+    Report r;
+    TQuery* customers = r.Query(QStringLiteral("Customers"),
+                                QStringLiteral("SELECT CustNo, Company, City, CreditLimit, "
+                                               "CustomerSince, Notes FROM Customers "
+                                               "WHERE CustNo <= 1006 ORDER BY CustNo"));
+    r.report->SetDataSet(customers);
+    TQRBand* title = r.Band(rbTitle, 220);
+    title->SetColor(TColor(0xF0E0D0));
+    title->Frame()->SetDrawBottom(true);
+    title->Frame()->SetWidth(2);
+    TQRLabel* heading = r.Label(title, QStringLiteral("Customer showcase"), 0, 20, 1200);
+    heading->Size()->SetHeightValue(80);
+    heading->Font()->SetSize(18);
+    heading->Font()->SetStyle(TFont::TFontStyles(TFont::fsBold));
+    auto* shape = r.Add<TQRShape>(title, 1500, 20, 300, 180);
+    shape->SetShape(QRTypes::qrsCircle);
+    shape->Brush()->SetColor(TColor(0x40A0F0));
+    auto* rich = r.Add<TQRRichText>(title, 0, 110, 1400, 100);
+    rich->SetRichText(QByteArrayLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich text with {\\b bold}, "
+        "{\\i italic} and {\\ul underlined} words.\\par}"));
+    TQRBand* header = r.Band(rbColumnHeader, 60);
+    header->Frame()->SetDrawBottom(true);
+    r.Label(header, QStringLiteral("No."), 0, 10, 150);
+    r.Label(header, QStringLiteral("Company"), 200, 10, 500);
+    r.Label(header, QStringLiteral("City"), 900, 10, 300);
+    TQRLabel* limit = r.Label(header, QStringLiteral("Credit limit"), 1300, 10, 500);
+    limit->SetAlignment(QRTypes::taRightJustify);
+    TQRBand* detail = r.Band(rbDetail, 60);
+    r.Text(detail, customers, QStringLiteral("CustNo"), 0, 5, 150);
+    r.Text(detail, customers, QStringLiteral("Company"), 200, 5, 650);
+    r.Text(detail, customers, QStringLiteral("City"), 900, 5, 350);
+    TQRDBText* credit = r.Text(detail, customers, QStringLiteral("CreditLimit"), 1300, 5, 500);
+    credit->SetMask(QStringLiteral("#,##0.00"));
+    credit->SetAlignment(QRTypes::taRightJustify);
+    credit->SetAutoSize(false);
+    credit->Frame()->SetDrawLeft(true);
+    TQRDBText* notes = r.Text(detail, customers, QStringLiteral("Notes"), 200, 55, 1500);
+    notes->SetAutoSize(false);
+    notes->SetAutoStretch(true);
+    notes->SetWordWrap(true);
+    notes->Font()->SetStyle(TFont::TFontStyles(TFont::fsItalic));
+    TQRBand* summary = r.Band(rbSummary, 80);
+    summary->Frame()->SetDrawTop(true);
+    r.Expr(summary, QStringLiteral("'Customers: ' + STR(COUNT)"), 0, 20, 600);
+    TQRExpr* total = r.Expr(summary, QStringLiteral("SUM(Customers.CreditLimit)"), 1300, 20, 500);
+    total->SetMask(QStringLiteral("#,##0.00"));
+    total->SetAlignment(QRTypes::taRightJustify);
+    total->SetAutoSize(false);
+    TQRBand* footer = r.Band(rbPageFooter, 60);
+    auto* date = r.Add<TQRSysData>(footer, 0, 10, 600, 45);
+    date->SetData(QRTypes::qrsDate);
+    date->SetText(QStringLiteral("Printed "));
+    auto* page = r.Add<TQRSysData>(footer, 1500, 10, 300, 45);
+    page->SetData(QRTypes::qrsPageNumber);
+    page->SetText(QStringLiteral("Page "));
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 1);
+    // The run values and masks as printed.
+    QVERIFY(r.TextsAt(kMargin).contains(QStringLiteral("Printed 6 May 2024")));
+    QVERIFY(r.TextsAt(kMargin + 1500).contains(QStringLiteral("Page 1")));
+    QVERIFY(r.TextsAt(kMargin).contains(QStringLiteral("Customers: 6")));
+
+    const QString pdf = outputDir() + QStringLiteral("/showcase.pdf");
+    QString error;
+    QVERIFY2(QRExportPdf(r.Pages(), pdf, {}, &error), qPrintable(error));
+    const QString prefix = outputDir() + QStringLiteral("/showcase");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                     QStringLiteral("80"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"),
+                                     QStringLiteral("1"), pdf, prefix});
+    QImage image(prefix + QStringLiteral("-1.png"));
+    QVERIFY(!image.isNull());
+    // The title band's colour shows between its printables; the circle is filled orange.
+    const double pxPerUnit = image.width() / 2100.0;
+    const QColor band = image.pixelColor(int(1550 * pxPerUnit), int(150 * pxPerUnit));
+    QCOMPARE(band.name(), QStringLiteral("#d0e0f0"));
+    const QColor circle = image.pixelColor(int(1750 * pxPerUnit), int(210 * pxPerUnit));
+    QCOMPARE(circle.name(), QStringLiteral("#f0a040"));
+    // The long note wraps at its own width, not at a narrower one.
+    double widest = 0;
+    for (const Report::Run& run : r.Runs())
+        if (std::abs(run.rect.left() - (kMargin + 200)) < 2 && run.rect.top() > 400)
+            widest = std::max(widest, run.rect.width());
+    QVERIFY2(widest > 1000 && widest <= 1500, qPrintable(QString::number(widest)));
 }
 
 QTEST_MAIN(TestOutput)
