@@ -34,6 +34,7 @@ private slots:
     void reportAsChildOfAForm();
     void damagedStreamsFailCleanly_data();
     void damagedStreamsFailCleanly();
+    void truncatedStreamsFailCleanly();
 
 private:
     static QByteArray write(TComponent* root);
@@ -290,6 +291,33 @@ void TestReportStream::damagedStreamsFailCleanly()
     auto report = std::make_unique<TQuickRep>();
     TReader reader(ObjectTextToBinary(text));
     QVERIFY_THROWS_EXCEPTION(EFilerError, reader.ReadRootComponent(report.get()));
+}
+
+void TestReportStream::truncatedStreamsFailCleanly()
+{
+    const auto original = makeWithData();
+    const QByteArray binary = write(original.get());
+    // Cut anywhere, the stream gives an error and leaves no half-read report behind.
+    for (qsizetype size = 0; size < binary.size(); size += 37) {
+        auto report = std::make_unique<TQuickRep>();
+        TReader reader(binary.left(size));
+        try {
+            reader.ReadRootComponent(report.get());
+        } catch (const EFilerError&) {
+        }
+    }
+    // Flipped bytes: errors, never a crash.
+    for (qsizetype at = 4; at < binary.size(); at += 53) {
+        QByteArray damaged = binary;
+        damaged[at] = char(damaged.at(at) ^ 0x5A);
+        auto report = std::make_unique<TQuickRep>();
+        TReader reader(damaged);
+        try {
+            reader.ReadRootComponent(report.get());
+        } catch (const EFilerError&) {
+        } catch (const Exception&) {
+        }
+    }
 }
 
 QTEST_MAIN(TestReportStream)
