@@ -13,62 +13,7 @@
 
 #include <QPlainTextEdit>
 
-void TfrmKelmar::KelNewClick()
-{
-    auto* form = new TfrmKelDesign(ApplicationOwner());
-    form->SetDesigner(DesignerHook.get());
-    form->AfterLoad();
-    form->UpdateCaption();
-    form->show();
-}
-
-void TfrmKelmar::KelNewDmClick() {}
 void TfrmKelmar::KelWizardClick() {}
-void TfrmKelmar::KelOpenClick() {}
-void TfrmKelmar::KelReOpenReport() {}
-
-void TfrmKelmar::KelSaveClick()
-{
-    if (auto* form = dynamic_cast<TCustomKelDesignForm*>(CurrentForm.data()))
-        form->Save();
-    else if (auto* data = dynamic_cast<TCustomKelDBForm*>(CurrentForm.data()))
-        data->Save();
-}
-
-void TfrmKelmar::KelSaveAsClick()
-{
-    if (auto* form = dynamic_cast<TCustomKelDesignForm*>(CurrentForm.data()))
-        form->SaveAs();
-    else if (auto* data = dynamic_cast<TCustomKelDBForm*>(CurrentForm.data()))
-        data->SaveAs();
-}
-
-void TfrmKelmar::KelCloseClick()
-{
-    if (auto* form = dynamic_cast<TCustomKelDesignForm*>(CurrentForm.data()))
-        form->CloseWindow();
-    else if (auto* data = dynamic_cast<TCustomKelDBForm*>(CurrentForm.data()))
-        data->Close();
-}
-
-void TfrmKelmar::KelCloseAllClick()
-{
-    const QList<TCustomKelDesignForm*> forms = DesignForms;
-    for (qsizetype i = forms.size() - 1; i >= 0; --i) {
-        QPointer<TCustomKelDesignForm> form = forms.at(i);
-        if (form && !form->Close())
-            return;
-    }
-}
-
-void TfrmKelmar::KelPreviewClick() {}
-void TfrmKelmar::KelPrintClick() {}
-void TfrmKelmar::KelPrtSetupClick() {}
-
-void TfrmKelmar::ExitKelmar()
-{
-    Close();
-}
 
 void TfrmKelmar::miCopyClick()
 {
@@ -116,16 +61,6 @@ void TfrmKelmar::KelBringToFrontClick()
         ActiveDesignForm->BringSelectionToFront();
 }
 
-void TfrmKelmar::miZoomInClick() {}
-void TfrmKelmar::miZoomOutClick() {}
-
-void TfrmKelmar::KelDbFilesClick()
-{
-    if (ActiveDesignForm)
-        ActiveDesignForm->ShowDataForm();
-}
-
-void TfrmKelmar::miWListClick() {}
 
 void TfrmKelmar::miAlignClick()
 {
@@ -156,7 +91,6 @@ void TfrmKelmar::miClipboardInfoClick()
         frmtest->Show();
 }
 
-void TfrmKelmar::miContentsClick() {}
 
 void TfrmKelmar::miAboutClick()
 {
@@ -165,4 +99,3 @@ void TfrmKelmar::miAboutClick()
     about.ShowModal();
 }
 
-void TfrmKelmar::KelPropertiesClick() {}

@@ -199,6 +199,7 @@ void TfrmKelmar::FormCreate()
     SetupSpeedButtons();
     UpdateCaption();
     DisableAllCommands();
+    DisableUnbuiltCommands();
     SpeedBarPanel = SpeedBar;
     if (Application)
         Application->OnActivate = [this] { AppActivate(); };
@@ -319,8 +320,7 @@ void TfrmKelmar::ClearEditor()
 void TfrmKelmar::UpdateRecentFiles(int kind, const QString& oldName, const QString& newName)
 {
     TCustomKelForm::UpdateRecentFiles(kind, oldName, newName);
-    if (TKelButton* reopen = SpeedButton(QStringLiteral("sbReopen")))
-        reopen->setEnabled(!ReportFiles.isEmpty());
+    RebuildReopenMenu();
 }
 
 // --- Popup of a report control ---
@@ -451,23 +451,9 @@ bool TfrmKelmar::CloseQuery()
 {
     if (!TCustomKelForm::CloseQuery())
         return false;
-    // Every design window answers its own close question, then every data-module window,
-    // newest first; the first refusal keeps the program running.
-    const QList<TCustomKelDesignForm*> forms = DesignForms;
-    for (qsizetype i = forms.size() - 1; i >= 0; --i) {
-        QPointer<TCustomKelDesignForm> form = forms.at(i);
-        if (form && !form->Closing && !form->Close())
-            return false;
-    }
-    QList<QPointer<TCustomKelDBForm>> modules;
-    for (TComponent* component : ApplicationComponents())
-        if (auto* data = dynamic_cast<TCustomKelDBForm*>(component);
-            data && !data->Closing && data->IsDataModule())
-            modules.prepend(data);
-    for (const QPointer<TCustomKelDBForm>& module : modules)
-        if (module && !module->Close())
-            return false;
-    return true;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    return canClose;
 }
 
 void TfrmKelmar::DoClose(TCloseAction& action)

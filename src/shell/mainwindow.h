@@ -96,6 +96,22 @@ public:
     void miVCLHintsClick();
     void KelPropertiesClick();
 
+    // File commands: opens one file by its extension (a window that has it open already is
+    // brought forward instead); true when the file is open afterwards.
+    bool KelOpenFile(const QString& fileName);
+    void miReOpenClick(QAction* item);
+    // A new design window on the main window's designer, not shown yet.
+    TCustomKelDesignForm* CreateDesignForm();
+    // Asks every design window, then every data-module window, newest first, to close; the
+    // first refusal sets canClose to false and stops.
+    void FormCloseQuery(bool& canClose);
+    // The Reopen submenu from the three recent-file lists.
+    void RebuildReopenMenu();
+    // The zoom commands: one step from the report's zoom, taken only when it stays in 1..300.
+    void ZoomBy(bool in);
+    // Commands whose features come with later units stay disabled until those units are in.
+    void DisableUnbuiltCommands();
+
     // Event handlers.
     void FormCreate();
     void FormShow();

@@ -2,6 +2,7 @@
 
 #include "data/reportsetup.h"
 #include "design/kelbasic.h"
+#include "design/reportfile.h"
 #include "design/regclasses.h"
 #include "editors/editorcontainer.h"
 #include "platform/components/application.h"
@@ -26,6 +27,7 @@ void InitializeUnits()
         return;
     done = true;
     InitKelBasic();
+    InitReportFiles();
     RegisterKelStartupClasses();
 }
 

@@ -46,8 +46,9 @@ const QStringList ReportCommandControls = {
     "miZoomIn", "miZoomOut", "sbZoomIn",  "sbZoomOut", "miRptSetup", "sbRptSetup"};
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
-const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",   "miCloseAll",
-                                   "sbCloseAll", "miExit", "sbExit", "miWizard", "miPrtSetup"};
+// The wizard stays disabled until the wizard itself is built.
+const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",
+                                   "miCloseAll", "sbCloseAll", "miExit", "sbExit", "miPrtSetup"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
 {

@@ -1,0 +1,80 @@
+// The main window's Edit, View, Tools and Help commands that act on the active report: zoom, the
+// data window, the window list, help and the Properties command of the design popup.
+
+#include "design/designform.h"
+#include "design/kelbutton.h"
+#include "design/selection.h"
+#include "platform/report/quickrep.h"
+#include "shell/componentsettings.h"
+#include "shell/helpwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/selectwindow.h"
+
+#include <QAction>
+
+void TfrmKelmar::ZoomBy(bool in)
+{
+    TCustomKelDesignForm* form = ActiveDesignForm;
+    if (!form || !form->Report)
+        return;
+    TQuickRep* report = form->Report;
+    const int zoom = report->Zoom();
+    const int step = zoom >= 150 ? 50 : 25;
+    const int wanted = in ? zoom + step : zoom - step;
+    // The report takes only 1 to 300; a step past either end leaves the zoom where it is.
+    if (wanted < TQuickRep::MinZoom || wanted > TQuickRep::MaxZoom)
+        return;
+    form->BeginUpdate();
+    report->SetZoom(wanted);
+    if (QWidget* sheet = form->ReportParentWidget(); sheet && sheet != form)
+        sheet->resize(report->size());
+    form->EndUpdate();
+    form->RefreshHandles();
+}
+
+void TfrmKelmar::miZoomInClick()
+{
+    ZoomBy(true);
+}
+
+void TfrmKelmar::miZoomOutClick()
+{
+    ZoomBy(false);
+}
+
+void TfrmKelmar::KelDbFilesClick()
+{
+    if (!ActiveDesignForm)
+        return;
+    ActiveDesignForm->ClearParams();
+    ActiveDesignForm->ShowDataForm();
+}
+
+void TfrmKelmar::miWListClick()
+{
+    TfrmSelectWindow dialog(ApplicationOwner());
+    dialog.ShowModal();
+}
+
+void TfrmKelmar::miContentsClick()
+{
+    ShowHelpContext(10);
+}
+
+void TfrmKelmar::KelPropertiesClick()
+{
+    // The component settings dialog comes with the control editors; until it is there the
+    // popup's Properties item stays disabled and this does nothing.
+    if (!PopupComponent)
+        return;
+}
+
+void TfrmKelmar::DisableUnbuiltCommands()
+{
+    for (const char* name : {"miWizard", "miNewReport", "FirstElement"})
+        if (QAction* item = MenuItem(QLatin1String(name)))
+            item->setEnabled(false);
+    for (const char* name : {"sbWizard", "sbNewReport"})
+        if (TKelButton* button = SpeedButton(QLatin1String(name)))
+            button->setEnabled(false);
+}
