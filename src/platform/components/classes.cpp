@@ -1,31 +1,32 @@
 #include "classes.h"
 
-#include <QHash>
+#include <map>
 
 namespace {
-// The registry lives for the program, like the class library's class list.
-QHash<QString, TComponentClass>& registry()
+// The registry lives for the program, like the class library's class list. A node-based map,
+// so pointers handed out stay valid while more classes are registered.
+std::map<QString, TComponentClass>& registry()
 {
-    static QHash<QString, TComponentClass> classes;
+    static std::map<QString, TComponentClass> classes;
     return classes;
 }
 } // namespace
 
 void RegisterComponentClass(const TComponentClass& componentClass)
 {
-    registry().insert(componentClass.className().toUpper(), componentClass);
+    registry().insert_or_assign(componentClass.className().toUpper(), componentClass);
 }
 
 const TComponentClass* FindComponentClass(const QString& className)
 {
-    auto it = registry().constFind(className.toUpper());
-    return it == registry().constEnd() ? nullptr : &it.value();
+    auto it = registry().find(className.toUpper());
+    return it == registry().end() ? nullptr : &it->second;
 }
 
 QList<const TComponentClass*> RegisteredComponentClasses()
 {
     QList<const TComponentClass*> result;
-    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
-        result.append(&it.value());
+    for (const auto& entry : registry())
+        result.append(&entry.second);
     return result;
 }
