@@ -78,7 +78,8 @@ bool TfrmKelDataBase::LoadFromFile(const QString& fileName)
 
 QString TfrmKelDataBase::GetFileName()
 {
-    const auto* module = qobject_cast<const TKelDataModule*>(DataOwner ? DataOwner->object() : nullptr);
+    const auto* module =
+        qobject_cast<const TKelDataModule*>(DataOwner ? DataOwner->object() : nullptr);
     return module ? module->FileName : QString();
 }
 

@@ -40,8 +40,7 @@ bool OpenDataSetAfterMasters(TDataSet* dataSet, QSet<TDataSet*>& chain, QSet<TDa
     }
     chain.insert(dataSet);
     const TDataSource* source = dataSet->MasterDataSource();
-    if (source && source->DataSet() &&
-        !OpenDataSetAfterMasters(source->DataSet(), chain, failed))
+    if (source && source->DataSet() && !OpenDataSetAfterMasters(source->DataSet(), chain, failed))
         return false;
     failed.insert(dataSet);
     try {

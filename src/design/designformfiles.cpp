@@ -9,9 +9,9 @@
 #include "design/selection.h"
 
 #include "platform/components/reader.h"
-#include "platform/report/quickrep.h"
 #include "platform/components/writer.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/quickrep.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,8 +51,7 @@ bool TCustomKelDesignForm::SaveAs()
 {
     TFileRequest request;
     request.kind = TFileRequest::Save;
-    request.filter =
-        QStringLiteral("Kelmar report as Text|*.KTX|Kelmar report as binary|*.KRP");
+    request.filter = QStringLiteral("Kelmar report as Text|*.KTX|Kelmar report as binary|*.KRP");
     // The extension follows the chosen format, so the dialog adds none of its own.
     request.filterIndex = FileName.isEmpty() || IsTextReportName(FileName) ? 1 : 2;
     request.fileName = FileName;
@@ -60,7 +59,8 @@ bool TCustomKelDesignForm::SaveAs()
     const TFileAnswer answer = FileDialog(request);
     if (!answer.accepted || answer.fileName().isEmpty())
         return false;
-    const QString fileName = AbsoluteName(WithReportExtension(answer.fileName(), answer.filterIndex));
+    const QString fileName =
+        AbsoluteName(WithReportExtension(answer.fileName(), answer.filterIndex));
     const QString shown = QDir::toNativeSeparators(fileName);
     if (MainForm) {
         TForm* holder = MainForm->FindOpenWindow(fileName);
@@ -106,8 +106,8 @@ bool TCustomKelDesignForm::SaveToFile(const QString& fileName)
             name = ReportRootName + QStringLiteral("_%1").arg(i);
         SetName(name);
     }
-    const auto* module = qobject_cast<const TKelDataModule*>(
-        DataModule.get() ? DataModule->object() : nullptr);
+    const auto* module =
+        qobject_cast<const TKelDataModule*>(DataModule.get() ? DataModule->object() : nullptr);
     const QString dmName = DataModule ? DataModule->Name() : QString();
     const QString dmFile = module ? module->FileName : QString();
 

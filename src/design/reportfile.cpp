@@ -69,8 +69,8 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& what)
 // Windows hold backslashes).
 QString StoredFilePart(const QString& stored)
 {
-    const qsizetype cut = std::max({stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'),
-                                    stored.lastIndexOf(u':')});
+    const qsizetype cut =
+        std::max({stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'), stored.lastIndexOf(u':')});
     return stored.mid(cut + 1);
 }
 
@@ -133,9 +133,9 @@ void CheckDataModuleRoot(const QByteArray& binary)
     input.ReadSignature();
     const QString className = input.ReadHeader().className;
     const TComponentClass* cls = FindComponentClass(className);
-    const bool isModule = className.compare(QLatin1String("TKelDataModule"), Qt::CaseInsensitive) ==
-                              0 ||
-                          (cls && cls->inheritsFrom(&TDataModule::staticMetaObject));
+    const bool isModule =
+        className.compare(QLatin1String("TKelDataModule"), Qt::CaseInsensitive) == 0 ||
+        (cls && cls->inheritsFrom(&TDataModule::staticMetaObject));
     if (!isModule)
         throw EReadError(QStringLiteral("The file holds a %1, not a data module").arg(className));
 }

@@ -221,7 +221,8 @@ void TfrmKelmar::RebuildReopenMenu()
         for (const QString& file : files) {
             if (FindOpenWindow(file))
                 continue;
-            auto* item = new QAction(QStringLiteral("&") + letter + QLatin1Char(' ') + file, reopen);
+            auto* item =
+                new QAction(QStringLiteral("&") + letter + QLatin1Char(' ') + file, reopen);
             item->setToolTip(file);
             item->setStatusTip(file);
             connect(item, &QAction::triggered, this, [this, item] { miReOpenClick(item); });

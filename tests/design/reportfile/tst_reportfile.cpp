@@ -41,7 +41,8 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 // window read from a file takes from the screen.
 QString componentText(TCustomKelDesignForm* form)
 {
-    const QString text = QString::fromLatin1(ObjectBinaryToText(ReportFileBytes(form, false, {}, {})));
+    const QString text =
+        QString::fromLatin1(ObjectBinaryToText(ReportFileBytes(form, false, {}, {})));
     static const QRegularExpression windowLines(
         QStringLiteral("^(object \\S*: TfrmKelDesign|  (Left|Top|Width|Height) = .*)$"));
     QStringList kept;
@@ -282,8 +283,9 @@ void TestReportFile::damagedFilesFailCleanly_data()
     QTest::newRow("binary bytes in a text file") << QByteArray("TPF0\x00\x01\x02", 7) << "";
     QTest::newRow("unterminated string")
         << QByteArray("object frmKelDesign: TfrmKelDesign\n  Caption = 'abc\nend\n") << "";
-    QTest::newRow("bad number")
-        << QByteArray("object frmKelDesign: TfrmKelDesign\n  Left = 12x4\nend\n") << "";
+    QTest::newRow("bad number") << QByteArray(
+                                       "object frmKelDesign: TfrmKelDesign\n  Left = 12x4\nend\n")
+                                << "";
     QTest::newRow("unknown class")
         << QByteArray("object frmKelDesign: TfrmKelDesign\n  object A: TNoSuchThing\n  end\nend\n")
         << "TNoSuchThing";
@@ -294,9 +296,12 @@ void TestReportFile::damagedFilesFailCleanly_data()
     QTest::newRow("data module not loaded")
         << QByteArray("object frmKelDesign: TfrmKelDesign\n  DataModule = 'Nowhere'\nend\n")
         << "DataModule Nowhere not loaded";
-    QTest::newRow("data module of the header not found")
-        << QByteArray("Kelmar File\x02\x00\x03\x00" "DMx\x0a\x00" "nothing.KDM", 28) + valid
-        << "was not found";
+    QTest::newRow("data module of the header not found") << QByteArray("Kelmar File\x02\x00\x03\x00"
+                                                                       "DMx\x0a\x00"
+                                                                       "nothing.KDM",
+                                                                       28) +
+                                                                valid
+                                                         << "was not found";
 }
 
 void TestReportFile::damagedFilesFailCleanly()
@@ -404,12 +409,16 @@ void TestReportFile::headerModuleIsFoundBesideTheReportFirst_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<QString>("expected"); // relative to the test folder; "" = loader not called
-    QTest::newRow("beside the report") << true << true << "elsewhere/DM1.KDM" << "reports/DM1.KDM";
-    QTest::newRow("beside, stored with backslashes")
-        << true << false << "C:\\old\\place\\DM1.KDM" << "reports/DM1.KDM";
-    QTest::newRow("as stored") << false << true << "elsewhere/DM1.KDM" << "elsewhere/DM1.KDM";
-    QTest::newRow("nowhere") << false << false << "elsewhere/DM1.KDM" << "";
-    QTest::newRow("not a data-module file") << false << true << "elsewhere/DM1.txt" << "";
+    QTest::newRow("beside the report") << true << true << "elsewhere/DM1.KDM"
+                                       << "reports/DM1.KDM";
+    QTest::newRow("beside, stored with backslashes") << true << false << "C:\\old\\place\\DM1.KDM"
+                                                     << "reports/DM1.KDM";
+    QTest::newRow("as stored") << false << true << "elsewhere/DM1.KDM"
+                               << "elsewhere/DM1.KDM";
+    QTest::newRow("nowhere") << false << false << "elsewhere/DM1.KDM"
+                             << "";
+    QTest::newRow("not a data-module file") << false << true << "elsewhere/DM1.txt"
+                                            << "";
 }
 
 void TestReportFile::headerModuleIsFoundBesideTheReportFirst()
@@ -491,7 +500,8 @@ void TestReportFile::defaultLoaderReadsTheModuleFile()
     m_modules.append(module);
     QCOMPARE(module->Owner(), static_cast<TComponent*>(Application));
     QCOMPARE(module->FileName, moduleFile);
-    QCOMPARE(child<TQRDBText>(form, "CompanyText")->DataSet(), child<TDataSet>(module, "Customers"));
+    QCOMPARE(child<TQRDBText>(form, "CompanyText")->DataSet(),
+             child<TDataSet>(module, "Customers"));
     QCOMPARE(child<TDataSource>(module, "CustomersSource")->DataSet(),
              child<TDataSet>(module, "Customers"));
 }

@@ -180,16 +180,20 @@ void TestEditCommands::saveQuestionTextsAndAnswer()
     QFETCH(int, answer);
     TShellFixture fixture;
     QPointer<TfrmYNC> shown;
-    fixture.dialogs.AnswerModal(answer, [&shown](QWidget* dialog) {
-        shown = static_cast<TfrmYNC*>(dialog);
-        QCOMPARE(shown->windowTitle(), QStringLiteral("Question"));
-        QCOMPARE(shown->Text->text(), QStringLiteral("Report has changed ! \nSave report now ?"));
-        QCOMPARE(shown->btnYes->text(), QStringLiteral("&Yes"));
-        QCOMPARE(shown->btnYes->toolTip(), QStringLiteral("Save repor"));
-        QCOMPARE(shown->btnNo->toolTip(), QStringLiteral("Don't save report"));
-        QCOMPARE(shown->btnCancel->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(shown->size(), QSize(247, 99));
-    }, QStringLiteral("frmYNC"));
+    fixture.dialogs.AnswerModal(
+        answer,
+        [&shown](QWidget* dialog) {
+            shown = static_cast<TfrmYNC*>(dialog);
+            QCOMPARE(shown->windowTitle(), QStringLiteral("Question"));
+            QCOMPARE(shown->Text->text(),
+                     QStringLiteral("Report has changed ! \nSave report now ?"));
+            QCOMPARE(shown->btnYes->text(), QStringLiteral("&Yes"));
+            QCOMPARE(shown->btnYes->toolTip(), QStringLiteral("Save repor"));
+            QCOMPARE(shown->btnNo->toolTip(), QStringLiteral("Don't save report"));
+            QCOMPARE(shown->btnCancel->text(), QStringLiteral("&Cancel"));
+            QCOMPARE(shown->size(), QSize(247, 99));
+        },
+        QStringLiteral("frmYNC"));
     QCOMPARE(TfrmYNC::AskSaveReport(), answer);
     QVERIFY(shown.isNull());
     QCOMPARE(fixture.dialogs.Problems(), QStringList());

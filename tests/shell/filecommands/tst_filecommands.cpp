@@ -143,8 +143,8 @@ void TestFileCommands::saveAsGivesTheExtensionOfTheFormat_data()
     QTest::addColumn<bool>("text");
     QTest::newRow("text format adds KTX") << "plain" << 1 << "plain.KTX" << true;
     QTest::newRow("binary format adds KRP") << "plain" << 2 << "plain.KRP" << false;
-    QTest::newRow("another extension gets the format's") << "notes.txt" << 2 << "notes.txt.KRP"
-                                                          << false;
+    QTest::newRow("another extension gets the format's")
+        << "notes.txt" << 2 << "notes.txt.KRP" << false;
     QTest::newRow("a typed report extension stays") << "typed.krp" << 1 << "typed.krp" << false;
 }
 
@@ -228,10 +228,14 @@ void TestFileCommands::openDispatchesByExtension_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("opens"); // "report", "module" or ""
-    QTest::newRow("KTX") << "r.KTX" << "report";
-    QTest::newRow("mixed-case Krp") << "r.Krp" << "report";
-    QTest::newRow("kdm in lower case") << "m.kdm" << "module";
-    QTest::newRow("TXT does nothing") << "r.TXT" << "";
+    QTest::newRow("KTX") << "r.KTX"
+                         << "report";
+    QTest::newRow("mixed-case Krp") << "r.Krp"
+                                    << "report";
+    QTest::newRow("kdm in lower case") << "m.kdm"
+                                       << "module";
+    QTest::newRow("TXT does nothing") << "r.TXT"
+                                      << "";
 }
 
 void TestFileCommands::openDispatchesByExtension()
