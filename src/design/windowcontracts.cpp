@@ -11,7 +11,9 @@
 
 QPointer<TCustomKelForm> MainForm;
 
-const QString CaptionPrefix = QStringLiteral("QuickReport 2 ");
+// The development environment whose report forms the program edits: here the Qt the report
+// components are built on.
+const QString CaptionPrefix = QStringLiteral("Qt " QT_VERSION_STR " ");
 
 bool SameFileName(const QString& a, const QString& b)
 {
