@@ -1,6 +1,6 @@
 // The design window's report files, its DataModule pseudo-property and its data: saving through
 // a temporary file, reading into an emptied window, the query parameters before printing. The
-// clipboard and the field list keep minimal bodies until their units fill them in.
+// field list keeps a minimal body until its unit fills it in.
 
 #include "design/datahelpers.h"
 #include "design/designform.h"
@@ -273,7 +273,7 @@ void TCustomKelDesignForm::OpenData()
     OpenDataSets(this);
 }
 
-// --- field list and clipboard (filled in by their own units) ---
+// --- field list (filled in by its own unit) ---
 
 void TCustomKelDesignForm::RebuildFieldList()
 {
@@ -286,7 +286,3 @@ void TCustomKelDesignForm::GetFieldList(QStringList& items)
         RebuildFieldList();
     items = FieldList;
 }
-
-void TCustomKelDesignForm::CopySelection() {}
-
-void TCustomKelDesignForm::PasteComponents() {}
