@@ -80,8 +80,10 @@ public:
 
     void drawRects(const QRectF* rects, int count) override
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             add(TQRDisplayItem::Rect, rects[i]);
+            dropIfHidden();
+        }
     }
 
     void drawLines(const QLineF* lines, int count) override
@@ -90,10 +92,15 @@ public:
             TQRDisplayItem& item = add(TQRDisplayItem::Line, QRectF());
             const QLineF line = m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i];
             item.rect = QRectF(line.p1(), line.p2());
+            dropIfHidden();
         }
     }
 
-    void drawEllipse(const QRectF& rect) override { add(TQRDisplayItem::Ellipse, rect); }
+    void drawEllipse(const QRectF& rect) override
+    {
+        add(TQRDisplayItem::Ellipse, rect);
+        dropIfHidden();
+    }
 
     void drawPath(const QPainterPath& path) override
     {
@@ -147,6 +154,7 @@ public:
         }
         item.font = m_fontIndex;
         item.brush = -1;
+        dropIfHidden();
     }
 
 private:
@@ -154,6 +162,22 @@ private:
 
     // The clip an item needs: none when the item lies inside it anyway (most labels clip to
     // their box and their text fits), which keeps the replay free of clip changes.
+    // Items that the clip hides whole are not kept: they would never show.
+    void dropIfHidden()
+    {
+        std::vector<TQRDisplayItem>& items = page().items;
+        if (!m_clipOn || items.empty())
+            return;
+        const TQRDisplayItem& item = items.back();
+        const QRectF bounds = (item.transform < 0 ? item.rect
+                                                  : page().transforms.at(size_t(item.transform))
+                                                        .mapRect(item.rect))
+                                  .normalized()
+                                  .adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (m_clip.isEmpty() || !m_clip.intersects(bounds))
+            items.pop_back();
+    }
+
     qint32 clipIndex(const TQRDisplayItem& item)
     {
         if (!m_clipOn)
@@ -195,6 +219,7 @@ private:
         item.shape = qint32(page().paths.size() - 1);
         if (kind == TQRDisplayItem::Polyline)
             item.brush = -1;
+        dropIfHidden();
     }
 
     void addImage(const QRectF& rect, const QImage& image, const QRectF& source)
@@ -206,6 +231,7 @@ private:
             sourceRect.isEmpty() || sourceRect == image.rect() ? image : image.copy(sourceRect);
         TQRDisplayItem& item = add(TQRDisplayItem::Image, rect);
         item.shape = m_pages.ImageIndex(part);
+        dropIfHidden();
     }
 
     TQRPageList& m_pages;

@@ -30,6 +30,8 @@ private slots:
     void paperSizes();
     void dataSetThatWillNotOpen();
     void richTextPrintsAtItsSize();
+    void pageFurniture();
+    void bandTallerThanThePage();
 };
 
 void TestEngine::groupedReport()
@@ -475,6 +477,65 @@ void TestEngine::richTextPrintsAtItsSize()
         right = run.rect.right();
     }
     QCOMPARE(words.join(QLatin1Char(' ')).simplified(), QStringLiteral("Plain bold text"));
+}
+
+void TestEngine::pageFurniture()
+{
+    // One customer's orders over several pages: the group header comes back on each page
+    // when asked, the overlay lies on every page, a loop band repeats per record, and the
+    // report's own variables are known to its expressions.
+    GroupedReport r(QStringLiteral("WHERE CustNo = 1001"));
+    r.report->Bands()->DetailBand()->Size()->SetHeightValue(600);
+    r.group->SetReprintOnNewPage(true);
+    r.Label(r.Band(rbOverlay, 50), QStringLiteral("DRAFT"), 1500);
+    auto* loop = new TQRLoopBand(r.report.get());
+    loop->SetParent(r.report.get());
+    loop->Size()->SetHeightValue(40);
+    loop->SetPrintCount(2);
+    r.report->ArrangeBands();
+    r.Expr(loop, QStringLiteral("'rate ' + STR(RATE * 100)"), 1000, 0, 400);
+    r.report->Functions()->SetData(QStringLiteral("RATE"), QStringLiteral("0.25"));
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const int pages = r.Pages().PageCount();
+    QVERIFY(pages >= 3);
+    QMap<int, int> headers, overlays;
+    int loops = 0;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.text == QLatin1String("1001"))
+            ++headers[run.page];
+        if (run.text == QLatin1String("DRAFT")) {
+            ++overlays[run.page];
+            QVERIFY(std::abs(run.rect.top() - kMargin) < 1);
+        }
+        if (run.text == QLatin1String("rate 25"))
+            ++loops;
+    }
+    for (int page = 1; page <= pages; ++page) {
+        QCOMPARE(headers.value(page), 1);
+        QCOMPARE(overlays.value(page), 1);
+    }
+    QCOMPARE(loops, 2 * int(r.TextsAt(GroupedReport::kOrderNoX).size()));
+}
+
+void TestEngine::bandTallerThanThePage()
+{
+    // A damaged report: a detail band ten metres high. Each record gets a page of its own,
+    // cut at the page's end; nothing hangs and nothing is lost.
+    Report r;
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo LIMIT 5"));
+    r.report->SetDataSet(orders);
+    TQRBand* detail = r.Band(rbDetail, 100000);
+    r.Text(detail, orders, QStringLiteral("OrderNo"), 0);
+    r.Label(detail, QStringLiteral("below the page"), 0, 50000);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QCOMPARE(r.Pages().PageCount(), 5);
+    QCOMPARE(r.TextsAt(kMargin), Report::Column(orders, QStringLiteral("OrderNo")));
+    for (int i = 0; i < r.Pages().PageCount(); ++i)
+        for (const TQRDisplayItem& item : r.Pages().Page(i).items)
+            if (item.clip >= 0)
+                QVERIFY(r.Pages().Page(i).clips.at(size_t(item.clip)).bottom() <=
+                        kPaperLength - kMargin + 0.5);
 }
 
 QTEST_MAIN(TestEngine)
