@@ -307,13 +307,3 @@ qint32 ExecuteColorDialog(qint32 color)
     const std::optional<QColor> chosen = ColorDialog(TColor(color).ToQColor());
     return chosen ? TColor::FromQColor(*chosen).Value() : color;
 }
-
-bool DesignShiftDown()
-{
-    return IsShiftDown();
-}
-
-bool DesignCtrlDown()
-{
-    return IsCtrlDown();
-}

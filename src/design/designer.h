@@ -65,7 +65,3 @@ void HideMainForm();
 
 // A colour dialog preset to `color`; the chosen colour, or `color` when cancelled.
 qint32 ExecuteColorDialog(qint32 color);
-
-// Shift and Ctrl as the keyboard reports them now.
-bool DesignShiftDown();
-bool DesignCtrlDown();

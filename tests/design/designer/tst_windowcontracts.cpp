@@ -7,7 +7,9 @@
 #include "design/kelbasic.h"
 #include "platform/components/application.h"
 #include "platform/dialogs/scripteddialoghandler.h"
+#include "platform/report/quickrep.h"
 
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -80,6 +82,7 @@ private slots:
     }
     void cleanup()
     {
+        ResetDesignSettings();
         m_app.reset();
         FlushDeletes();
         QVERIFY(!MainForm);
@@ -190,6 +193,30 @@ private slots:
         QCOMPARE(m_main->CurrentForm.data(), nullptr);
         QVERIFY(b->isVisible());
         QCOMPARE(m_main->DesignForms, (QList<TCustomKelDesignForm*>{b}));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<bool>("autoHide");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("auto-hide: at the top, a tall report fills the free height") << true << 100;
+        QTest::newRow("below the main window, a tall report fills the free height") << false << 100;
+        QTest::newRow("a short report shrinks the window to its height") << false << 20;
+    }
+
+    void placement()
+    {
+        QFETCH(bool, autoHide);
+        QFETCH(int, zoom);
+        AutoHide = autoHide;
+        TfrmKelDesign* form = NewDesign();
+        form->Report->SetZoom(zoom);
+        form->PositionWindow();
+        const int top = autoHide ? 4 : m_main->frameGeometry().height();
+        const int free = form->screen()->geometry().height() - top;
+        QCOMPARE(form->y(), top);
+        QCOMPARE(form->height(), std::min(free, form->Report->Height()));
+        QVERIFY(zoom == 100 ? form->height() == free : form->height() < free);
     }
 
     void closeQuestion_data()
