@@ -44,12 +44,12 @@ struct Bench
         query = new TQuery(&data);
         query->SetName(QStringLiteral("Rows"));
         query->SetDatabaseName(QStringLiteral("DEMO"));
-        query->SetSQL({QStringLiteral(
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < %1) SELECT i AS RowNo, i / 40 AS Grp, 'Item ' || i AS "
-                           "Name, i * 1.25 AS Amount, DATE('2024-01-01', '+' || (i % 365) || "
-                           "' days') AS Sold FROM n")
-                           .arg(rows)});
+        query->SetSQL(
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < %1) SELECT i AS RowNo, i / 40 AS Grp, 'Item ' || i AS "
+                            "Name, i * 1.25 AS Amount, DATE('2024-01-01', '+' || (i % 365) || "
+                            "' days') AS Sold FROM n")
+                 .arg(rows)});
         report.SetName(QStringLiteral("Bench"));
         report.SetDataSet(query);
         band(rbPageHeader, 100, {{"'Generated rows'", 0}});
@@ -65,14 +65,17 @@ struct Bench
         group->SetFooterBand(footer);
         expr(group, "'Group ' + STR(Rows.Grp)", 0, false);
         band(rbDetail, 45,
-             {{"Rows.RowNo", 0}, {"Rows.Name", 300}, {"FORMATNUMERIC('0.00', Rows.Amount)", 900},
+             {{"Rows.RowNo", 0},
+              {"Rows.Name", 300},
+              {"FORMATNUMERIC('0.00', Rows.Amount)", 900},
               {"FORMATDATETIME('dd.mm.yyyy', Rows.Sold)", 1300}});
         band(rbSummary, 60, {{"'Total ' + FORMATNUMERIC('#,##0.00', SUM(Rows.Amount))", 0}});
         band(rbPageFooter, 80, {{"'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)", 0}});
         report.ArrangeBands();
     }
 
-    void band(TQRBandType type, double height, std::initializer_list<std::pair<const char*, int>> exprs)
+    void band(TQRBandType type, double height,
+              std::initializer_list<std::pair<const char*, int>> exprs)
     {
         TQRBand* b = report.CreateBand(type);
         b->Size()->SetHeightValue(height);
@@ -164,8 +167,8 @@ void print(const Figures& f)
     const double total = f.prepare + f.pdf;
     std::printf("%6d rows  %4d pages  prepare %.3f s  PDF %.3f s  total %.3f s  "
                 "(%.0f pages/s)  plain QPainter %.3f s  ratio %.2f\n",
-                f.rows, f.pages, f.prepare, f.pdf, total, f.pages / std::max(total, 1e-9),
-                f.floor, total / std::max(f.floor, 1e-9));
+                f.rows, f.pages, f.prepare, f.pdf, total, f.pages / std::max(total, 1e-9), f.floor,
+                total / std::max(f.floor, 1e-9));
     std::printf("              display lists %.1f kB/page  resident growth while preparing "
                 "%.0f kB (%.1f kB/page)\n",
                 f.listBytes / 1024.0 / std::max(f.pages, 1), double(f.rssGrowth),

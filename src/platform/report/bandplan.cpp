@@ -58,8 +58,8 @@ TQRPrintItem::TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& data
     : m_printable(printable)
 {
     TQRSize* size = printable->Size();
-    m_rect = QRectF(double(size->LeftValue()), double(size->TopValue()),
-                    double(size->WidthValue()), double(size->HeightValue()));
+    m_rect = QRectF(double(size->LeftValue()), double(size->TopValue()), double(size->WidthValue()),
+                    double(size->HeightValue()));
     m_stretch = printable->AutoStretch();
     // A stretching label keeps its width and grows down instead.
     m_autoSize = printable->AutoSize() && !m_stretch && qobject_cast<TQRCustomLabel*>(printable);

@@ -110,9 +110,8 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
                     painter.setClipRect(page.clips.at(size_t(item.clip)), Qt::IntersectClip);
                 }
             }
-            painter.setWorldTransform(item.transform >= 0
-                                          ? page.transforms.at(size_t(item.transform)) * base
-                                          : base);
+            painter.setWorldTransform(
+                item.transform >= 0 ? page.transforms.at(size_t(item.transform)) * base : base);
             clip = item.clip;
             transform = item.transform;
         }

@@ -21,8 +21,7 @@ constexpr double kMaxPaper = 100000; // ten metres
 
 QString standardVariable(const QString& name)
 {
-    static const QStringList names = {QStringLiteral("PAGENUMBER"),
-                                      QStringLiteral("COLUMNNUMBER"),
+    static const QStringList names = {QStringLiteral("PAGENUMBER"), QStringLiteral("COLUMNNUMBER"),
                                       QStringLiteral("REPORTTITLE")};
     return names.contains(name.toUpper()) ? name.toUpper() : QString();
 }
@@ -515,8 +514,8 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
     const bool clipped = rect.bottom() > clipBottom + 0.01;
     if (clipped) {
         m_painter.save();
-        m_painter.setClipRect(QRectF(rect.left(), rect.top(), rect.width(),
-                                     std::max(0.0, clipBottom - rect.top())));
+        m_painter.setClipRect(
+            QRectF(rect.left(), rect.top(), rect.width(), std::max(0.0, clipBottom - rect.top())));
     }
     TQRDisplayPage& page = m_pages.Page(m_recorder->PageIndex());
     const size_t bandStart = page.items.size();

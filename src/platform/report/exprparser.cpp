@@ -112,13 +112,15 @@ private:
         bool isFloat = false;
         while (m_pos < n && m_text.at(m_pos).isDigit())
             ++m_pos;
-        if (m_pos + 1 < n && m_text.at(m_pos) == QLatin1Char('.') && m_text.at(m_pos + 1).isDigit()) {
+        if (m_pos + 1 < n && m_text.at(m_pos) == QLatin1Char('.') &&
+            m_text.at(m_pos + 1).isDigit()) {
             isFloat = true;
             ++m_pos;
             while (m_pos < n && m_text.at(m_pos).isDigit())
                 ++m_pos;
         }
-        if (m_pos < n && (m_text.at(m_pos) == QLatin1Char('e') || m_text.at(m_pos) == QLatin1Char('E'))) {
+        if (m_pos < n &&
+            (m_text.at(m_pos) == QLatin1Char('e') || m_text.at(m_pos) == QLatin1Char('E'))) {
             int p = m_pos + 1;
             if (p < n && (m_text.at(p) == QLatin1Char('+') || m_text.at(p) == QLatin1Char('-')))
                 ++p;
@@ -209,8 +211,8 @@ private:
             m_token.kind = TokenKind::Operator;
             return;
         default:
-            failAt(m_token, QStringLiteral("Unexpected character '") + QString(c) +
-                                QLatin1Char('\''));
+            failAt(m_token,
+                   QStringLiteral("Unexpected character '") + QString(c) + QLatin1Char('\''));
         }
     }
 
@@ -254,10 +256,7 @@ private:
                value.Kind() == TQREvResultType::resString;
     }
 
-    void dropLastCode(int from)
-    {
-        m_target->code.resize(size_t(from));
-    }
+    void dropLastCode(int from) { m_target->code.resize(size_t(from)); }
 
     void emitUnary(TQROpCode op, int operandStart)
     {
@@ -504,7 +503,8 @@ private:
     {
         const int wanted = entry.ArgumentCount();
         return entry.NameText() + QStringLiteral(" needs ") + QString::number(wanted) +
-               (wanted == 1 ? QStringLiteral(" argument, not ") : QStringLiteral(" arguments, not ")) +
+               (wanted == 1 ? QStringLiteral(" argument, not ")
+                            : QStringLiteral(" arguments, not ")) +
                QString::number(given);
     }
 

@@ -44,7 +44,10 @@ TQREvResult multiplyNumbers(const TQREvResult& left, const TQREvResult& right)
     return TQREvResult::Double(left.AsDouble() * right.AsDouble());
 }
 
-int sign(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int sign(double value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
 } // namespace
 
@@ -69,8 +72,8 @@ TQREvResult QRUnaryOperation(TQROpCode op, const TQREvResult& operand)
                               TQREvResult::KindName(operand.Kind()) + QStringLiteral(" value"));
 }
 
-bool QRCompare(const TQREvResult& left, const TQREvResult& right, const QLocale& locale,
-               int& order, TQREvResult& error)
+bool QRCompare(const TQREvResult& left, const TQREvResult& right, const QLocale& locale, int& order,
+               TQREvResult& error)
 {
     const Kind l = left.Kind();
     const Kind r = right.Kind();
@@ -368,9 +371,9 @@ TQREvResult TQRProgram::Run(const TQRRunInfo& info) const
                 stack[sp++] = std::move(condition);
                 pc = size_t(ins.b);
             } else if (condition.Kind() != TQREvResultType::resBool) {
-                stack[sp++] = TQREvResult::Error(
-                    QStringLiteral("IF needs a Boolean condition, not ") +
-                    TQREvResult::KindName(condition.Kind()));
+                stack[sp++] =
+                    TQREvResult::Error(QStringLiteral("IF needs a Boolean condition, not ") +
+                                       TQREvResult::KindName(condition.Kind()));
                 pc = size_t(ins.b);
             } else if (!condition.AsBool()) {
                 pc = size_t(ins.a);

@@ -84,8 +84,8 @@ public:
 private:
     TQRAggregateKind m_kind;
     std::unique_ptr<TQRProgram> m_argument;
-    qint64 m_count = 0; // values taken in (records for COUNT)
-    TQREvResult m_value;  // running sum, minimum or maximum
+    qint64 m_count = 0;  // values taken in (records for COUNT)
+    TQREvResult m_value; // running sum, minimum or maximum
     double m_doubleSum = 0;
     bool m_intSum = true; // the sum still fits an integer
     TQREvResult m_error;
@@ -124,5 +124,5 @@ TQREvResult QRUnaryOperation(TQROpCode op, const TQREvResult& operand);
 TQREvResult QRBinaryOperation(TQROpCode op, const TQREvResult& left, const TQREvResult& right,
                               const QLocale& locale);
 // -1, 0, 1 for ordered comparison; an error result when the two cannot be compared.
-bool QRCompare(const TQREvResult& left, const TQREvResult& right, const QLocale& locale,
-               int& order, TQREvResult& error);
+bool QRCompare(const TQREvResult& left, const TQREvResult& right, const QLocale& locale, int& order,
+               TQREvResult& error);

@@ -34,22 +34,33 @@ R wholeNumber(double value)
     return R::Double(value);
 }
 
-QDateTime dateOf(const R& value) { return DateTimeFromNumber(value.AsDate()); }
+QDateTime dateOf(const R& value)
+{
+    return DateTimeFromNumber(value.AsDate());
+}
 
-R dateOutOfRange() { return R::Error(QStringLiteral("Date out of range")); }
+R dateOutOfRange()
+{
+    return R::Error(QStringLiteral("Date out of range"));
+}
 
 // --- Date and time ---
 
-R fnDate(const R*, const TQRRunInfo& info) { return R::Date(std::floor(nowNumber(info))); }
+R fnDate(const R*, const TQRRunInfo& info)
+{
+    return R::Date(std::floor(nowNumber(info)));
+}
 R fnTime(const R*, const TQRRunInfo& info)
 {
     const double now = nowNumber(info);
     return R::Date(now - std::floor(now));
 }
-R fnNow(const R*, const TQRRunInfo& info) { return R::Date(nowNumber(info)); }
+R fnNow(const R*, const TQRRunInfo& info)
+{
+    return R::Date(nowNumber(info));
+}
 
-template <int Part>
-R fnDatePart(const R* a, const TQRRunInfo&)
+template <int Part> R fnDatePart(const R* a, const TQRRunInfo&)
 {
     const QDateTime dt = dateOf(a[0]);
     if (!dt.isValid())
@@ -148,8 +159,7 @@ R fnRound(const R* a, const TQRRunInfo&)
     return number(rounded, "ROUND");
 }
 
-template <double (*F)(double)>
-R fnMath(const R* a, const TQRRunInfo&)
+template <double (*F)(double)> R fnMath(const R* a, const TQRRunInfo&)
 {
     return number(F(a[0].AsDouble()), "function");
 }
@@ -168,7 +178,10 @@ R fnLn(const R* a, const TQRRunInfo&)
     return R::Double(std::log(a[0].AsDouble()));
 }
 
-R fnExp(const R* a, const TQRRunInfo&) { return number(std::exp(a[0].AsDouble()), "EXP"); }
+R fnExp(const R* a, const TQRRunInfo&)
+{
+    return number(std::exp(a[0].AsDouble()), "EXP");
+}
 
 R fnPower(const R* a, const TQRRunInfo&)
 {
@@ -178,7 +191,10 @@ R fnPower(const R* a, const TQRRunInfo&)
     return number(v, "POWER");
 }
 
-R fnPi(const R*, const TQRRunInfo&) { return R::Double(M_PI); }
+R fnPi(const R*, const TQRRunInfo&)
+{
+    return R::Double(M_PI);
+}
 
 R fnMod(const R* a, const TQRRunInfo&)
 {
@@ -194,22 +210,52 @@ R fnMod(const R* a, const TQRRunInfo&)
 
 // --- Database ---
 
-R fnIsNull(const R* a, const TQRRunInfo&) { return R::Bool(a[0].IsNull()); }
-R fnIfNull(const R* a, const TQRRunInfo&) { return a[0].IsNull() ? a[1] : a[0]; }
+R fnIsNull(const R* a, const TQRRunInfo&)
+{
+    return R::Bool(a[0].IsNull());
+}
+R fnIfNull(const R* a, const TQRRunInfo&)
+{
+    return a[0].IsNull() ? a[1] : a[0];
+}
 
 // --- Logical ---
 
-R fnTrue(const R*, const TQRRunInfo&) { return R::Bool(true); }
-R fnFalse(const R*, const TQRRunInfo&) { return R::Bool(false); }
+R fnTrue(const R*, const TQRRunInfo&)
+{
+    return R::Bool(true);
+}
+R fnFalse(const R*, const TQRRunInfo&)
+{
+    return R::Bool(false);
+}
 
 // --- Information ---
 
-R fnPageNumber(const R*, const TQRRunInfo& info) { return R::Int(info.PageNumber); }
-R fnPageCount(const R*, const TQRRunInfo& info) { return R::Int(info.PageCount); }
-R fnColumnNumber(const R*, const TQRRunInfo& info) { return R::Int(info.ColumnNumber); }
-R fnDetailNumber(const R*, const TQRRunInfo& info) { return R::Int(info.DetailNumber); }
-R fnReportTitle(const R*, const TQRRunInfo& info) { return R::String(info.ReportTitle); }
-R fnTypeOf(const R* a, const TQRRunInfo&) { return R::String(R::KindName(a[0].Kind())); }
+R fnPageNumber(const R*, const TQRRunInfo& info)
+{
+    return R::Int(info.PageNumber);
+}
+R fnPageCount(const R*, const TQRRunInfo& info)
+{
+    return R::Int(info.PageCount);
+}
+R fnColumnNumber(const R*, const TQRRunInfo& info)
+{
+    return R::Int(info.ColumnNumber);
+}
+R fnDetailNumber(const R*, const TQRRunInfo& info)
+{
+    return R::Int(info.DetailNumber);
+}
+R fnReportTitle(const R*, const TQRRunInfo& info)
+{
+    return R::String(info.ReportTitle);
+}
+R fnTypeOf(const R* a, const TQRRunInfo&)
+{
+    return R::String(R::KindName(a[0].Kind()));
+}
 
 R fnIsNumeric(const R* a, const TQRRunInfo& info)
 {
@@ -231,7 +277,10 @@ R fnIsDate(const R* a, const TQRRunInfo& info)
 
 // --- Other ---
 
-R fnStr(const R* a, const TQRRunInfo& info) { return R::String(a[0].AsString(info.Locale)); }
+R fnStr(const R* a, const TQRRunInfo& info)
+{
+    return R::String(a[0].AsString(info.Locale));
+}
 R fnUpper(const R* a, const TQRRunInfo& info)
 {
     return R::String(a[0].AsString(info.Locale).toUpper());
@@ -326,8 +375,8 @@ QList<TQRFunctionEntry> buildLibrary()
         plain("YEAR", "YEAR(<Date>)|The year of Date", "1D", fnDatePart<0>),
         plain("MONTH", "MONTH(<Date>)|The month of Date, 1 to 12", "1D", fnDatePart<1>),
         plain("DAY", "DAY(<Date>)|The day of the month of Date, 1 to 31", "1D", fnDatePart<2>),
-        plain("DAYOFWEEK", "DAYOFWEEK(<Date>)|The day of the week of Date, 1 (Sunday) to 7",
-              "1D", fnDatePart<3>),
+        plain("DAYOFWEEK", "DAYOFWEEK(<Date>)|The day of the week of Date, 1 (Sunday) to 7", "1D",
+              fnDatePart<3>),
         plain("HOUR", "HOUR(<Date>)|The hour of Date, 0 to 23", "1D", fnDatePart<4>),
         plain("MINUTE", "MINUTE(<Date>)|The minute of Date, 0 to 59", "1D", fnDatePart<5>),
         plain("SECOND", "SECOND(<Date>)|The second of Date, 0 to 59", "1D", fnDatePart<6>),
@@ -344,8 +393,9 @@ QList<TQRFunctionEntry> buildLibrary()
         plain("ABS", "ABS(<X>)|The absolute value of X", "2N", fnAbs),
         plain("INT", "INT(<X>)|The integer part of X", "2N", fnInt),
         plain("FRAC", "FRAC(<X>)|The fractional part of X", "2N", fnFrac),
-        plain("ROUND", "ROUND(<X>, <Decimals>)|X rounded to a number of decimals, halves away "
-                       "from zero",
+        plain("ROUND",
+              "ROUND(<X>, <Decimals>)|X rounded to a number of decimals, halves away "
+              "from zero",
               "2NN", fnRound),
         plain("MOD", "MOD(<X>, <Y>)|The remainder of X divided by Y", "2NN", fnMod),
         plain("SQRT", "SQRT(<X>)|The square root of X", "2N", fnSqrt),
@@ -369,16 +419,15 @@ QList<TQRFunctionEntry> buildLibrary()
         // 4 Database
         TQRFunctionEntry{"ISNULL", "ISNULL(<Field>)|True when Field is empty (null)", "4X",
                          fnIsNull, F::Plain, A::Sum, true},
-        TQRFunctionEntry{"IFNULL", "IFNULL(<Field>, <X>)|X when Field is empty, else Field",
-                         "4XX", fnIfNull, F::Plain, A::Sum, true},
+        TQRFunctionEntry{"IFNULL", "IFNULL(<Field>, <X>)|X when Field is empty, else Field", "4XX",
+                         fnIfNull, F::Plain, A::Sum, true},
         // 5 Logical
         TQRFunctionEntry{"IF", "IF(<Exp>, <X>, <Y>)|X when Exp is true, else Y", "5BXX", nullptr,
                          F::If},
         plain("TRUE", "TRUE|The Boolean value true", "5", fnTrue),
         plain("FALSE", "FALSE|The Boolean value false", "5", fnFalse),
         // 6 Information
-        plain("PAGENUMBER", "PAGENUMBER|The number of the page being printed", "6",
-              fnPageNumber),
+        plain("PAGENUMBER", "PAGENUMBER|The number of the page being printed", "6", fnPageNumber),
         plain("PAGECOUNT", "PAGECOUNT|The number of pages of the report", "6", fnPageCount),
         plain("COLUMNNUMBER", "COLUMNNUMBER|The number of the column being printed", "6",
               fnColumnNumber),
@@ -386,18 +435,17 @@ QList<TQRFunctionEntry> buildLibrary()
               fnDetailNumber),
         plain("REPORTTITLE", "REPORTTITLE|The title of the report", "6", fnReportTitle),
         TQRFunctionEntry{"TYPEOF",
-                         "TYPEOF(<X>)|The kind of X: Boolean, Integer, Float, String or Date",
-                         "6X", fnTypeOf, F::Plain, A::Sum, true},
+                         "TYPEOF(<X>)|The kind of X: Boolean, Integer, Float, String or Date", "6X",
+                         fnTypeOf, F::Plain, A::Sum, true},
         plain("ISNUMERIC", "ISNUMERIC(<X>)|True when X is a number or a text holding one", "6X",
               fnIsNumeric),
-        plain("ISDATE", "ISDATE(<X>)|True when X is a date or a text holding one", "6X",
-              fnIsDate),
+        plain("ISDATE", "ISDATE(<X>)|True when X is a date or a text holding one", "6X", fnIsDate),
         // 7 Other
         plain("STR", "STR(<X>)|The number X as text", "7N", fnStr),
         plain("UPPER", "UPPER(<Text>)|Text in capitals", "7S", fnUpper),
         plain("LOWER", "LOWER(<Text>)|Text in small letters", "7S", fnLower),
-        plain("PRETTY", "PRETTY(<Text>)|Text with the first letter of each word in capitals",
-              "7S", fnPretty),
+        plain("PRETTY", "PRETTY(<Text>)|Text with the first letter of each word in capitals", "7S",
+              fnPretty),
         plain("TRIM", "TRIM(<Text>)|Text without leading and trailing blanks", "7S", fnTrim),
         plain("LENGTH", "LENGTH(<Text>)|The number of characters in Text", "7S", fnLength),
         plain("COPY",
@@ -406,8 +454,9 @@ QList<TQRFunctionEntry> buildLibrary()
               "7SNN", fnCopy),
         plain("POS", "POS(<Part>, <Text>)|The position of Part in Text, 0 when it is not there",
               "7SS", fnPos),
-        plain("PADLEFT", "PADLEFT(<Text>, <Width>)|Text with blanks in front up to Width "
-                         "characters",
+        plain("PADLEFT",
+              "PADLEFT(<Text>, <Width>)|Text with blanks in front up to Width "
+              "characters",
               "7SN", fnPad),
         plain("VAL", "VAL(<Text>)|The number written in Text", "7S", fnVal),
         plain("FORMATNUMERIC",

@@ -47,7 +47,7 @@ public:
             m_pen = state.pen().style() == Qt::NoPen ? qint16(-1) : m_pages.PenIndex(state.pen());
         if (flags & DirtyBrush)
             m_brush = state.brush().style() == Qt::NoBrush ? qint16(-1)
-                                                            : m_pages.BrushIndex(state.brush());
+                                                           : m_pages.BrushIndex(state.brush());
         if (flags & (DirtyClipRegion | DirtyClipPath)) {
             QRectF rect;
             if (flags & DirtyClipPath)
@@ -102,10 +102,7 @@ public:
         dropIfHidden();
     }
 
-    void drawPath(const QPainterPath& path) override
-    {
-        addPath(TQRDisplayItem::Path, path);
-    }
+    void drawPath(const QPainterPath& path) override { addPath(TQRDisplayItem::Path, path); }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
@@ -143,9 +140,8 @@ public:
         font.setOverline(false);
         const double ascent = textItem.ascent();
         TQRDisplayItem& item =
-            add(TQRDisplayItem::Text,
-                QRectF(position.x(), position.y() - ascent, textItem.width(),
-                       ascent + textItem.descent()));
+            add(TQRDisplayItem::Text, QRectF(position.x(), position.y() - ascent, textItem.width(),
+                                             ascent + textItem.descent()));
         item.baseline = float(ascent);
         item.text = text;
         if (m_fontIndex < 0 || !(font == m_lastFont)) {
@@ -169,11 +165,11 @@ private:
         if (!m_clipOn || items.empty())
             return;
         const TQRDisplayItem& item = items.back();
-        const QRectF bounds = (item.transform < 0 ? item.rect
-                                                  : page().transforms.at(size_t(item.transform))
-                                                        .mapRect(item.rect))
-                                  .normalized()
-                                  .adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF bounds =
+            (item.transform < 0 ? item.rect
+                                : page().transforms.at(size_t(item.transform)).mapRect(item.rect))
+                .normalized()
+                .adjusted(-0.5, -0.5, 0.5, 0.5);
         if (m_clip.isEmpty() || !m_clip.intersects(bounds))
             items.pop_back();
     }

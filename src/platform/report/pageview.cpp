@@ -74,8 +74,7 @@ double TQRPageView::ZoomToFit(QSize area) const
     if (units.isEmpty())
         return 100;
     const double byWidth = (area.width() - 2 * Margin) * 254.0 / (logicalDpiX() * units.width());
-    const double byHeight =
-        (area.height() - 2 * Margin) * 254.0 / (logicalDpiY() * units.height());
+    const double byHeight = (area.height() - 2 * Margin) * 254.0 / (logicalDpiY() * units.height());
     return std::clamp(std::min(byWidth, byHeight) * 100.0, MinZoom, MaxZoom);
 }
 

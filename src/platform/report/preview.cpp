@@ -23,8 +23,7 @@ constexpr double kZoomStep = 1.25;
 
 } // namespace
 
-TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options,
-                       QWidget* parent)
+TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options, QWidget* parent)
     : QDialog(parent), m_pages(pages), m_options(options)
 {
     setObjectName(QStringLiteral("QRPreview"));
@@ -53,14 +52,11 @@ TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options
     m_zoomOut = AddAction(QStringLiteral("ZoomOut"), tr("Zoom out"), QStringLiteral("BZOOMOUT"),
                           QKeySequence::ZoomOut, &TQRPreview::ZoomOut);
     AddAction(QStringLiteral("ZoomFit"), tr("Whole page"), QStringLiteral("BWHOLEPAGE"),
-              QKeySequence(Qt::Key_F),
-              &TQRPreview::ZoomFit);
+              QKeySequence(Qt::Key_F), &TQRPreview::ZoomFit);
     AddAction(QStringLiteral("ZoomWidth"), tr("Page width"), QStringLiteral("BPAGEWIDTH"),
-              QKeySequence(Qt::Key_W),
-              &TQRPreview::ZoomWidth);
+              QKeySequence(Qt::Key_W), &TQRPreview::ZoomWidth);
     AddAction(QStringLiteral("Zoom100"), tr("100 %"), QStringLiteral("BZOOM100"),
-              QKeySequence(Qt::Key_1),
-              &TQRPreview::Zoom100);
+              QKeySequence(Qt::Key_1), &TQRPreview::Zoom100);
     m_toolBar->addSeparator();
     m_first = AddAction(QStringLiteral("FirstPage"), tr("First"), QStringLiteral("BFIRST"),
                         QKeySequence(Qt::CTRL | Qt::Key_Home), &TQRPreview::First);

@@ -76,8 +76,8 @@ bool QRRenderPages(const TQRPageList& pages, QPagedPaintDevice& device,
     return painter.end();
 }
 
-bool QRExportPdf(const TQRPageList& pages, const QString& fileName,
-                 const TQROutputOptions& options, QString* error)
+bool QRExportPdf(const TQRPageList& pages, const QString& fileName, const TQROutputOptions& options,
+                 QString* error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -168,8 +168,8 @@ bool QRPrintPages(const TQRPageList& pages, const TQROutputOptions& options)
     chosen.Copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     QString error;
     if (!QRRenderPages(pages, printer, chosen, &error)) {
-        MessageDlg(tr("Printing failed: %1\nCheck the printer and try again.").arg(error),
-                   mtError, mbOK);
+        MessageDlg(tr("Printing failed: %1\nCheck the printer and try again.").arg(error), mtError,
+                   mbOK);
         return false;
     }
     return true;

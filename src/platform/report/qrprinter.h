@@ -14,9 +14,9 @@ QPrinter& QRPrinter();
 
 struct TQROutputOptions
 {
-    QString Title;       // document name for the spool and the PDF
-    int FirstPage = 1;   // 1-based; pages outside the report are skipped
-    int LastPage = 0;    // 0 is the last page
+    QString Title;     // document name for the spool and the PDF
+    int FirstPage = 1; // 1-based; pages outside the report are skipped
+    int LastPage = 0;  // 0 is the last page
     int Copies = 1;
 };
 
@@ -28,8 +28,8 @@ bool QRRenderPages(const TQRPageList& pages, QPagedPaintDevice& device,
 
 // Writes the pages to a PDF file through QSaveFile, so a failed write leaves an existing
 // file as it was.
-bool QRExportPdf(const TQRPageList& pages, const QString& fileName,
-                 const TQROutputOptions& options, QString* error);
+bool QRExportPdf(const TQRPageList& pages, const QString& fileName, const TQROutputOptions& options,
+                 QString* error);
 
 // The print command: Qt's print dialog through the dialogs seam, then the printer or, when
 // the user picks it or no printer is installed, a PDF file. Messages any failure. True when

@@ -48,8 +48,7 @@ bool QRPreviewReport(TQuickRep* report)
     TQRReportEngine engine(report);
     if (!prepare(engine))
         return false;
-    TQRPreview preview(engine.Pages(), QRReportOutputOptions(report),
-                       QApplication::activeWindow());
+    TQRPreview preview(engine.Pages(), QRReportOutputOptions(report), QApplication::activeWindow());
     // The report's own wishes for its preview window.
     switch (report->PrevInitialZoom()) {
     case QRTypes::qrZoomToWidth:

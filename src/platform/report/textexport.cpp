@@ -60,8 +60,8 @@ bool QRExportText(const TQRPageList& pages, const QString& fileName, QString* er
                   const TQRTextExportOptions& options)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QRPagesToText(pages, options).toUtf8()) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QRPagesToText(pages, options).toUtf8()) < 0 || !file.commit()) {
         if (error)
             *error = QCoreApplication::translate("TQRTextExport", "Cannot write %1: %2")
                          .arg(fileName, file.errorString());

@@ -184,8 +184,8 @@ public:
 // "Page n of m", groups on the customer with SUM and COUNT in their footers, detail, summary.
 struct GroupedReport : Report
 {
-    static constexpr double kHeader = 100, kTitle = 200, kGroup = 100, kDetail = 50,
-                            kFooter = 100, kSummary = 100, kPageFooter = 100;
+    static constexpr double kHeader = 100, kTitle = 200, kGroup = 100, kDetail = 50, kFooter = 100,
+                            kSummary = 100, kPageFooter = 100;
     // Page x of the printables.
     static constexpr double kCustNoX = kMargin + 50, kOrderNoX = kMargin + 100,
                             kFreightX = kMargin + 600, kSumX = kMargin + 1200,
@@ -211,8 +211,9 @@ struct GroupedReport : Report
         group = Group(QStringLiteral("Orders.CustNo"), kGroup, footer);
         Text(group, orders, QStringLiteral("CustNo"), 50);
         TQRBand* summary = Band(rbSummary, kSummary);
-        Expr(summary, QStringLiteral("'Total ' + FORMATNUMERIC('0.00', SUM(Orders.Freight)) + "
-                                     "' in ' + STR(COUNT)"),
+        Expr(summary,
+             QStringLiteral("'Total ' + FORMATNUMERIC('0.00', SUM(Orders.Freight)) + "
+                            "' in ' + STR(COUNT)"),
              400, 0, 1200);
         Expr(Band(rbPageFooter, kPageFooter),
              QStringLiteral("'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)"), 0);

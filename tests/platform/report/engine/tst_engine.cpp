@@ -136,7 +136,8 @@ void TestEngine::subDetailPerMasterRecord()
     QStringList expected;
     TQuery* check = r.Query(QStringLiteral("Check"), QString());
     for (const QString& custNo : Report::Column(customers, QStringLiteral("CustNo"))) {
-        check->SetSQL({QStringLiteral("SELECT Company FROM Customers WHERE CustNo = %1").arg(custNo)});
+        check->SetSQL(
+            {QStringLiteral("SELECT Company FROM Customers WHERE CustNo = %1").arg(custNo)});
         expected += Report::Column(check, QStringLiteral("Company"));
         expected += QStringLiteral("Orders:");
         check->SetSQL({QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo = %1 "
@@ -189,8 +190,9 @@ void TestEngine::childBandFollowsItsParent()
 void TestEngine::twoColumns()
 {
     Report r;
-    TQuery* orders = r.Query(QStringLiteral("Orders"),
-                             QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo LIMIT 60"));
+    TQuery* orders =
+        r.Query(QStringLiteral("Orders"),
+                QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo LIMIT 60"));
     r.report->SetDataSet(orders);
     r.report->Page()->SetColumns(2);
     r.report->Page()->SetValue(TQRPage::ColumnSpaceIndex, 100);
@@ -273,13 +275,18 @@ void TestEngine::printCondition_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("where"); // the rows that print, as SQL sees them
 
-    QTest::newRow("comparison hides rows") << "Orders.Freight > 100" << "Freight > 100";
+    QTest::newRow("comparison hides rows") << "Orders.Freight > 100"
+                                           << "Freight > 100";
     QTest::newRow("AND of two fields") << "(Orders.Freight > 50) AND (Orders.CustNo < 1010)"
                                        << "Freight > 50 AND CustNo < 1010";
-    QTest::newRow("syntax error prints the band") << "Orders.Freight >" << "1 = 1";
-    QTest::newRow("number result prints the band") << "Orders.Freight" << "1 = 1";
-    QTest::newRow("unknown field prints the band") << "Orders.Nope = 1" << "1 = 1";
-    QTest::newRow("empty hint prints the band") << "" << "1 = 1";
+    QTest::newRow("syntax error prints the band") << "Orders.Freight >"
+                                                  << "1 = 1";
+    QTest::newRow("number result prints the band") << "Orders.Freight"
+                                                   << "1 = 1";
+    QTest::newRow("unknown field prints the band") << "Orders.Nope = 1"
+                                                   << "1 = 1";
+    QTest::newRow("empty hint prints the band") << ""
+                                                << "1 = 1";
 }
 
 void TestEngine::printCondition()
@@ -404,8 +411,8 @@ void TestEngine::paperSizes_data()
 
     QTest::newRow("A4 portrait") << int(QRTypes::A4) << int(poPortrait) << QSizeF(2100, 2970);
     QTest::newRow("A4 landscape") << int(QRTypes::A4) << int(poLandscape) << QSizeF(2970, 2100);
-    QTest::newRow("Letter portrait") << int(QRTypes::Letter) << int(poPortrait)
-                                     << QSizeF(2159, 2794);
+    QTest::newRow("Letter portrait")
+        << int(QRTypes::Letter) << int(poPortrait) << QSizeF(2159, 2794);
     QTest::newRow("A5 landscape") << int(QRTypes::A5) << int(poLandscape) << QSizeF(2100, 1480);
     QTest::newRow("custom") << int(QRTypes::Custom) << int(poPortrait) << QSizeF(1000, 1500);
 }

@@ -3,9 +3,9 @@
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/pageview.h"
 #include "platform/report/preview.h"
+#include "platform/report/qrprinter.h"
 #include "platform/report/qrrichtext.h"
 #include "platform/report/qrshape.h"
-#include "platform/report/qrprinter.h"
 #include "platform/report/reportrun.h"
 #include "platform/report/textexport.h"
 
@@ -83,8 +83,8 @@ void TestOutput::pdfHasTheTextAndLooksRight()
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))),
              qPrintable(info));
     QVERIFY(info.contains(QLatin1String("(A4)")));
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                           QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const QString& expected :
          {QStringLiteral("Grouped orders"), QStringLiteral("Orders by customer"),
           QStringLiteral("Page 1 of %1").arg(pages), QStringLiteral("Page %1 of %1").arg(pages),
@@ -95,10 +95,9 @@ void TestOutput::pdfHasTheTextAndLooksRight()
 
     // The first page rendered, for a person to look at: report-output/grouped-1.png.
     const QString prefix = outputDir() + QStringLiteral("/grouped");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                     QStringLiteral("60"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("1"), pdf, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
     QImage page(prefix + QStringLiteral("-01.png"));
     if (page.isNull())
         page.load(prefix + QStringLiteral("-1.png"));
@@ -208,14 +207,15 @@ void TestOutput::previewSavesPdfAndPrintsWithoutPrinter()
     {
         // The preview runs modally; the script presses its buttons.
         TScriptedDialogHandler script;
-        script.AnswerModal(mrOk,
-                           [](QWidget* form) {
-                               auto* preview = qobject_cast<TQRPreview*>(form);
-                               QVERIFY(preview);
-                               QCOMPARE(preview->PageText(), QStringLiteral("Page 1 of 1"));
-                               preview->findChild<QAction*>(QStringLiteral("SavePdf"))->trigger();
-                           },
-                           QStringLiteral("QRPreview"));
+        script.AnswerModal(
+            mrOk,
+            [](QWidget* form) {
+                auto* preview = qobject_cast<TQRPreview*>(form);
+                QVERIFY(preview);
+                QCOMPARE(preview->PageText(), QStringLiteral("Page 1 of 1"));
+                preview->findChild<QAction*>(QStringLiteral("SavePdf"))->trigger();
+            },
+            QStringLiteral("QRPreview"));
         script.AnswerFile(saved);
         QVERIFY(QRPreviewReport(r.report.get()));
         QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
@@ -345,10 +345,9 @@ void TestOutput::showcaseLooksRight()
     QString error;
     QVERIFY2(QRExportPdf(r.Pages(), pdf, {}, &error), qPrintable(error));
     const QString prefix = outputDir() + QStringLiteral("/showcase");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                     QStringLiteral("80"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("1"), pdf, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
     QImage image(prefix + QStringLiteral("-1.png"));
     QVERIFY(!image.isNull());
     // The title band's colour shows between its printables; the circle is filled orange.

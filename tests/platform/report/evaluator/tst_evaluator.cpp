@@ -50,7 +50,10 @@ public:
     TQRRunInfo info;
 };
 
-QString repeated(const char* piece, int count) { return QString::fromLatin1(piece).repeated(count); }
+QString repeated(const char* piece, int count)
+{
+    return QString::fromLatin1(piece).repeated(count);
+}
 
 } // namespace
 
@@ -90,8 +93,8 @@ void TestEvaluator::values_data()
     QTest::newRow("AND before OR") << "TRUE OR FALSE AND FALSE" << Kind::resBool << "True";
     QTest::newRow("NOT below comparison") << "NOT 1 = 2" << Kind::resBool << "True";
     QTest::newRow("NOT above AND") << "NOT TRUE AND FALSE" << Kind::resBool << "False";
-    QTest::newRow("keywords in any case") << "not false and true or false" << Kind::resBool
-                                          << "True";
+    QTest::newRow("keywords in any case")
+        << "not false and true or false" << Kind::resBool << "True";
     QTest::newRow("float literal with exponent") << "2E3 + 0.5" << Kind::resDouble << "2000.5";
     QTest::newRow("integer overflow turns float")
         << "9223372036854775807 + 1" << Kind::resDouble << "9.22337203685478e+18";
@@ -103,42 +106,40 @@ void TestEvaluator::values_data()
     QTest::newRow("empty string") << "''" << Kind::resString << "";
     QTest::newRow("concatenation") << "'a' + 'b'" << Kind::resString << "ab";
     QTest::newRow("text plus number") << "'Page ' + 3" << Kind::resString << "Page 3";
-    QTest::newRow("strings compare exactly") << "'a' < 'b' AND 'x' <> 'X'" << Kind::resBool
-                                             << "True";
+    QTest::newRow("strings compare exactly")
+        << "'a' < 'b' AND 'x' <> 'X'" << Kind::resBool << "True";
 
     // Comparisons of mixed kinds.
     QTest::newRow("integer equals float") << "1 = 1.0" << Kind::resBool << "True";
     QTest::newRow("integer against float") << "2 > 1.5" << Kind::resBool << "True";
     QTest::newRow("text holding a number") << "'10' = 10" << Kind::resBool << "True";
-    QTest::newRow("date against ISO text") << "Orders.Date = '2024-03-15'" << Kind::resBool
-                                           << "True";
-    QTest::newRow("date against date") << "Orders.Date > ENCODEDATE(2024, 1, 1)" << Kind::resBool
-                                       << "True";
+    QTest::newRow("date against ISO text")
+        << "Orders.Date = '2024-03-15'" << Kind::resBool << "True";
+    QTest::newRow("date against date")
+        << "Orders.Date > ENCODEDATE(2024, 1, 1)" << Kind::resBool << "True";
     QTest::newRow("Booleans") << "TRUE > FALSE" << Kind::resBool << "True";
 
     // Lazy evaluation: the side not needed is not evaluated, so its error does not show.
     QTest::newRow("AND stops at false") << "FALSE AND 1 / 0 = 1" << Kind::resBool << "False";
     QTest::newRow("OR stops at true") << "TRUE OR 1 / 0 = 1" << Kind::resBool << "True";
     QTest::newRow("IF takes its true branch only") << "IF(TRUE, 1, 1 / 0)" << Kind::resInt << "1";
-    QTest::newRow("IF takes its false branch") << "IF(1 > 2, 'yes', 'no')" << Kind::resString
-                                               << "no";
+    QTest::newRow("IF takes its false branch")
+        << "IF(1 > 2, 'yes', 'no')" << Kind::resString << "no";
     QTest::newRow("nested IF") << "IF(FALSE, 1, IF(TRUE, 2, 3)) + 10" << Kind::resInt << "12";
 
     // Names.
-    QTest::newRow("field times field") << "Orders.Amount * Orders.Qty" << Kind::resDouble
-                                       << "37.5";
+    QTest::newRow("field times field") << "Orders.Amount * Orders.Qty" << Kind::resDouble << "37.5";
     QTest::newRow("names without regard to case") << "orders.AMOUNT" << Kind::resDouble << "12.5";
-    QTest::newRow("module, data set and field") << "DM.Customers.City" << Kind::resString
-                                                << "Paris";
+    QTest::newRow("module, data set and field")
+        << "DM.Customers.City" << Kind::resString << "Paris";
     QTest::newRow("field holding a quote") << "Orders.Name" << Kind::resString << "O'Brien";
     QTest::newRow("bracketed field name") << "Orders.[Unit Price] * 2" << Kind::resInt << "14";
     QTest::newRow("bare name") << "Flag AND TRUE" << Kind::resBool << "True";
     QTest::newRow("null field is null") << "ISNULL(Orders.Empty)" << Kind::resBool << "True";
     QTest::newRow("null field counts as 0") << "Orders.Empty + 1" << Kind::resDouble << "1";
-    QTest::newRow("null passes through functions") << "STR(Orders.Empty)" << Kind::resString
-                                                   << "";
-    QTest::newRow("IFNULL replaces null") << "IFNULL(Orders.Empty, 'none')" << Kind::resString
-                                          << "none";
+    QTest::newRow("null passes through functions") << "STR(Orders.Empty)" << Kind::resString << "";
+    QTest::newRow("IFNULL replaces null")
+        << "IFNULL(Orders.Empty, 'none')" << Kind::resString << "none";
 
     // Functions.
     QTest::newRow("COPY") << "COPY('Hello', 2, 3)" << Kind::resString << "ell";
@@ -149,33 +150,31 @@ void TestEvaluator::values_data()
     QTest::newRow("PRETTY") << "PRETTY('jOHN o''brien-SMITH')" << Kind::resString
                             << "John O'brien-Smith";
     QTest::newRow("STR of a float") << "STR(1.5)" << Kind::resString << "1.5";
-    QTest::newRow("FORMATNUMERIC") << "FORMATNUMERIC('#,##0.00', 1234.5)" << Kind::resString
-                                   << "1,234.50";
-    QTest::newRow("ROUND halves away from zero") << "ROUND(2.675, 2)" << Kind::resDouble
-                                                 << "2.68";
+    QTest::newRow("FORMATNUMERIC")
+        << "FORMATNUMERIC('#,##0.00', 1234.5)" << Kind::resString << "1,234.50";
+    QTest::newRow("ROUND halves away from zero") << "ROUND(2.675, 2)" << Kind::resDouble << "2.68";
     QTest::newRow("ROUND to a whole number") << "ROUND(-2.5, 0)" << Kind::resInt << "-3";
     QTest::newRow("INT truncates") << "INT(-3.7)" << Kind::resInt << "-3";
     QTest::newRow("MOD") << "MOD(17, 5)" << Kind::resInt << "2";
-    QTest::newRow("LENGTH and POS") << "LENGTH('abc') * 10 + POS('c', 'abc')" << Kind::resInt
-                                    << "33";
+    QTest::newRow("LENGTH and POS")
+        << "LENGTH('abc') * 10 + POS('c', 'abc')" << Kind::resInt << "33";
     QTest::newRow("VAL") << "VAL('12.5') * 2" << Kind::resDouble << "25";
     QTest::newRow("TYPEOF") << "TYPEOF(1.5) + TYPEOF(Orders.Date)" << Kind::resString
                             << "FloatDate";
     QTest::newRow("date parts") << "YEAR(Orders.Date) * 100 + MONTH(Orders.Date)" << Kind::resInt
                                 << "202403";
-    QTest::newRow("FORMATDATETIME") << "FORMATDATETIME('dd-mm-yyyy', Orders.Date)"
-                                    << Kind::resString << "15-03-2024";
-    QTest::newRow("date plus days") << "FORMATDATETIME('yyyy-mm-dd', Orders.Date + 17)"
-                                    << Kind::resString << "2024-04-01";
-    QTest::newRow("date minus date") << "Orders.Date - ENCODEDATE(2024, 3, 1)" << Kind::resDouble
-                                     << "14";
+    QTest::newRow("FORMATDATETIME")
+        << "FORMATDATETIME('dd-mm-yyyy', Orders.Date)" << Kind::resString << "15-03-2024";
+    QTest::newRow("date plus days")
+        << "FORMATDATETIME('yyyy-mm-dd', Orders.Date + 17)" << Kind::resString << "2024-04-01";
+    QTest::newRow("date minus date")
+        << "Orders.Date - ENCODEDATE(2024, 3, 1)" << Kind::resDouble << "14";
     QTest::newRow("text read as a date") << "DAY('2024-02-29')" << Kind::resInt << "29";
-    QTest::newRow("INCMONTH keeps to the month") << "DAY(INCMONTH(ENCODEDATE(2024, 1, 31), 1))"
-                                                 << Kind::resInt << "29";
-    QTest::newRow("run date and time") << "FORMATDATETIME('yyyy-mm-dd hh:nn', NOW)"
-                                       << Kind::resString << "2024-05-06 07:08";
-    QTest::newRow("DATE has no time") << "DATE = ENCODEDATE(2024, 5, 6)" << Kind::resBool
-                                      << "True";
+    QTest::newRow("INCMONTH keeps to the month")
+        << "DAY(INCMONTH(ENCODEDATE(2024, 1, 31), 1))" << Kind::resInt << "29";
+    QTest::newRow("run date and time")
+        << "FORMATDATETIME('yyyy-mm-dd hh:nn', NOW)" << Kind::resString << "2024-05-06 07:08";
+    QTest::newRow("DATE has no time") << "DATE = ENCODEDATE(2024, 5, 6)" << Kind::resBool << "True";
     QTest::newRow("page number") << "'Page ' + STR(PAGENUMBER)" << Kind::resString << "Page 4";
     QTest::newRow("report title") << "REPORTTITLE" << Kind::resString << "Sales";
     QTest::newRow("zero-argument call with parentheses") << "PAGENUMBER()" << Kind::resInt << "4";
@@ -199,50 +198,82 @@ void TestEvaluator::errors_data()
     QTest::addColumn<QString>("message"); // a regular expression the error must match
 
     // Compile errors.
-    QTest::newRow("empty expression") << "   " << "^Empty expression$";
+    QTest::newRow("empty expression") << "   "
+                                      << "^Empty expression$";
     QTest::newRow("unknown field") << "Orders.Missing + 1"
                                    << "^Unknown field or name 'Orders.Missing' at position 1$";
-    QTest::newRow("unknown data set") << "Nothing.Amount" << "Unknown field or name";
+    QTest::newRow("unknown data set") << "Nothing.Amount"
+                                      << "Unknown field or name";
     QTest::newRow("unknown function") << "1 + FOO(1)"
                                       << "^Unknown function 'FOO' at position 5$";
-    QTest::newRow("too few arguments") << "COPY('abc', 1)" << "COPY needs 3 arguments, not 2";
-    QTest::newRow("too many arguments") << "UPPER('a', 'b')" << "UPPER needs 1 argument, not 2";
-    QTest::newRow("IF with two arguments") << "IF(TRUE, 1)" << "IF needs 3 arguments, not 2";
+    QTest::newRow("too few arguments") << "COPY('abc', 1)"
+                                       << "COPY needs 3 arguments, not 2";
+    QTest::newRow("too many arguments") << "UPPER('a', 'b')"
+                                        << "UPPER needs 1 argument, not 2";
+    QTest::newRow("IF with two arguments") << "IF(TRUE, 1)"
+                                           << "IF needs 3 arguments, not 2";
     QTest::newRow("IF with four arguments") << "IF(TRUE, 1, 2, 3)"
                                             << "IF needs 3 arguments, not 4";
-    QTest::newRow("function without its argument") << "UPPER" << "UPPER needs 1 argument, not 0";
-    QTest::newRow("argument to COUNT") << "COUNT(1)" << "COUNT needs 0 arguments, not 1";
-    QTest::newRow("nested aggregate") << "SUM(SUM(1))" << "cannot hold another aggregate";
-    QTest::newRow("dangling operator") << "1 +" << "Unexpected end of expression at position 4";
-    QTest::newRow("missing parenthesis") << "(1 + 2" << "^Missing \\)";
-    QTest::newRow("unterminated string") << "'abc" << "Missing closing quote";
-    QTest::newRow("two values in a row") << "1 2" << "Unexpected number 2 at position 3";
-    QTest::newRow("stray character") << "1 # 2" << "Unexpected character '#'";
-    QTest::newRow("point without a name") << "Orders." << "A name must follow the point";
-    QTest::newRow("unclosed bracket") << "Orders.[Unit" << "Missing \\]";
+    QTest::newRow("function without its argument") << "UPPER"
+                                                   << "UPPER needs 1 argument, not 0";
+    QTest::newRow("argument to COUNT") << "COUNT(1)"
+                                       << "COUNT needs 0 arguments, not 1";
+    QTest::newRow("nested aggregate") << "SUM(SUM(1))"
+                                      << "cannot hold another aggregate";
+    QTest::newRow("dangling operator") << "1 +"
+                                       << "Unexpected end of expression at position 4";
+    QTest::newRow("missing parenthesis") << "(1 + 2"
+                                         << "^Missing \\)";
+    QTest::newRow("unterminated string") << "'abc"
+                                         << "Missing closing quote";
+    QTest::newRow("two values in a row") << "1 2"
+                                         << "Unexpected number 2 at position 3";
+    QTest::newRow("stray character") << "1 # 2"
+                                     << "Unexpected character '#'";
+    QTest::newRow("point without a name") << "Orders."
+                                          << "A name must follow the point";
+    QTest::newRow("unclosed bracket") << "Orders.[Unit"
+                                      << "Missing \\]";
 
     // Run-time errors.
-    QTest::newRow("division by zero") << "1 / 0" << "^Division by zero$";
+    QTest::newRow("division by zero") << "1 / 0"
+                                      << "^Division by zero$";
     QTest::newRow("division by a zero field") << "Orders.Qty / (Orders.Qty - 3)"
                                               << "^Division by zero$";
-    QTest::newRow("MOD by zero") << "MOD(7, 0)" << "^Division by zero$";
-    QTest::newRow("text that is no number") << "'abc' = 1" << "Cannot compare Integer with 'abc'";
-    QTest::newRow("Boolean against number") << "TRUE = 1" << "Cannot compare Boolean and Integer";
+    QTest::newRow("MOD by zero") << "MOD(7, 0)"
+                                 << "^Division by zero$";
+    QTest::newRow("text that is no number") << "'abc' = 1"
+                                            << "Cannot compare Integer with 'abc'";
+    QTest::newRow("Boolean against number") << "TRUE = 1"
+                                            << "Cannot compare Boolean and Integer";
     QTest::newRow("number argument given text") << "ABS('x')"
                                                 << "ABS: argument 1 must be a number, not String";
-    QTest::newRow("IF on a number") << "IF(1, 2, 3)" << "IF needs a Boolean condition";
-    QTest::newRow("AND on a number, left") << "1 AND TRUE" << "AND needs Boolean values";
-    QTest::newRow("AND on a number, right") << "TRUE AND 1" << "need Boolean values";
-    QTest::newRow("NOT on text") << "NOT 'x'" << "NOT needs a Boolean value";
-    QTest::newRow("adding Booleans") << "TRUE + TRUE" << "Cannot add Boolean and Boolean";
-    QTest::newRow("error passes through a call") << "UPPER(STR(1 / 0))" << "^Division by zero$";
-    QTest::newRow("impossible date") << "ENCODEDATE(2024, 2, 30)" << "is not a date";
-    QTest::newRow("square root of a negative") << "SQRT(-1)" << "SQRT of a negative";
-    QTest::newRow("logarithm of zero") << "LN(0)" << "LN needs a number above zero";
-    QTest::newRow("power out of range") << "POWER(10, 400)" << "out of range";
-    QTest::newRow("text that is no number for VAL") << "VAL('x')" << "is not a number";
-    QTest::newRow("huge padding refused") << "PADLEFT('x', 100000000)" << "width too large";
-    QTest::newRow("number literal out of range") << "1E999" << "Number out of range";
+    QTest::newRow("IF on a number") << "IF(1, 2, 3)"
+                                    << "IF needs a Boolean condition";
+    QTest::newRow("AND on a number, left") << "1 AND TRUE"
+                                           << "AND needs Boolean values";
+    QTest::newRow("AND on a number, right") << "TRUE AND 1"
+                                            << "need Boolean values";
+    QTest::newRow("NOT on text") << "NOT 'x'"
+                                 << "NOT needs a Boolean value";
+    QTest::newRow("adding Booleans") << "TRUE + TRUE"
+                                     << "Cannot add Boolean and Boolean";
+    QTest::newRow("error passes through a call") << "UPPER(STR(1 / 0))"
+                                                 << "^Division by zero$";
+    QTest::newRow("impossible date") << "ENCODEDATE(2024, 2, 30)"
+                                     << "is not a date";
+    QTest::newRow("square root of a negative") << "SQRT(-1)"
+                                               << "SQRT of a negative";
+    QTest::newRow("logarithm of zero") << "LN(0)"
+                                       << "LN needs a number above zero";
+    QTest::newRow("power out of range") << "POWER(10, 400)"
+                                        << "out of range";
+    QTest::newRow("text that is no number for VAL") << "VAL('x')"
+                                                    << "is not a number";
+    QTest::newRow("huge padding refused") << "PADLEFT('x', 100000000)"
+                                          << "width too large";
+    QTest::newRow("number literal out of range") << "1E999"
+                                                 << "Number out of range";
 }
 
 void TestEvaluator::errors()
@@ -262,12 +293,12 @@ void TestEvaluator::boundedInput_data()
     QTest::addColumn<bool>("compiles");
 
     // Hostile nesting must give an error, never a stack overflow.
-    QTest::newRow("100000 parentheses") << repeated("(", 100000) + "1" + repeated(")", 100000)
-                                        << false;
+    QTest::newRow("100000 parentheses")
+        << repeated("(", 100000) + "1" + repeated(")", 100000) << false;
     QTest::newRow("100000 minus signs") << repeated("-", 100000) + "1" << false;
     QTest::newRow("100000 NOTs") << repeated("NOT ", 100000) + "TRUE" << false;
-    QTest::newRow("100000 nested calls") << repeated("ABS(", 100000) + "1" + repeated(")", 100000)
-                                         << false;
+    QTest::newRow("100000 nested calls")
+        << repeated("ABS(", 100000) + "1" + repeated(")", 100000) << false;
     QTest::newRow("unbalanced opening parentheses") << repeated("(", 100000) << false;
     QTest::newRow("50 levels are fine") << repeated("(", 50) + "1" + repeated(")", 50) << true;
     QTest::newRow("text over the length limit")
@@ -364,8 +395,8 @@ void TestEvaluator::aggregateErrorsAndNulls()
     QVERIFY(average.Prepare(QStringLiteral("AVERAGE(T.X)")));
     TQREvaluator count;
     QVERIFY(count.Prepare(QStringLiteral("COUNT")));
-    for (const TQREvResult& v : {TQREvResult::Int(2), TQREvResult::Null(TQREvResultType::resInt),
-                                 TQREvResult::Int(4)}) {
+    for (const TQREvResult& v :
+         {TQREvResult::Int(2), TQREvResult::Null(TQREvResultType::resInt), TQREvResult::Int(4)}) {
         current = v;
         average.DoAggregate();
         count.DoAggregate();
@@ -477,14 +508,10 @@ void TestEvaluator::dataSetFields()
         const char* expression;
         const char* result;
     } cases[] = {
-        {"TYPEOF(Customers.CustNo)", "Integer"},
-        {"TYPEOF(Customers.Active)", "Boolean"},
-        {"TYPEOF(Customers.CustomerSince)", "Date"},
-        {"TYPEOF(Customers.Company)", "String"},
-        {"YEAR(Customers.CustomerSince)", "2015"},
-        {"Customers.CustNo + 1", "1002"},
-        {"Window.Customers.City", "Oslo"},
-        {"Company", "Blue Trading Ltd"},
+        {"TYPEOF(Customers.CustNo)", "Integer"},     {"TYPEOF(Customers.Active)", "Boolean"},
+        {"TYPEOF(Customers.CustomerSince)", "Date"}, {"TYPEOF(Customers.Company)", "String"},
+        {"YEAR(Customers.CustomerSince)", "2015"},   {"Customers.CustNo + 1", "1002"},
+        {"Window.Customers.City", "Oslo"},           {"Company", "Blue Trading Ltd"},
         {"ISNULL(Customers.Notes)", "False"},
     };
     for (const auto& c : cases) {
@@ -496,8 +523,8 @@ void TestEvaluator::dataSetFields()
     QVERIFY(evaluator.Value().AsBool());
 
     // The owners in front must match; unknown columns are refused at once.
-    for (const char* bad : {"Customers.Nope", "Other.Orders.ShipVia", "DM.Customers.Company",
-                            "Nope"}) {
+    for (const char* bad :
+         {"Customers.Nope", "Other.Orders.ShipVia", "DM.Customers.Company", "Nope"}) {
         QVERIFY2(!evaluator.Prepare(QString::fromLatin1(bad)), bad);
         QVERIFY(evaluator.ErrorText().contains(QLatin1String("Unknown field or name")));
     }
@@ -544,9 +571,9 @@ void TestEvaluator::library()
     {
         const char* name;
         const char* data;
-    } required[] = {{"SUM", "3N"},  {"COUNT", "3"},   {"MIN", "3X"},  {"MAX", "3X"},
-                    {"AVERAGE", "3N"}, {"IF", "5BXX"}, {"STR", "7N"},  {"UPPER", "7S"},
-                    {"LOWER", "7S"}, {"COPY", "7SNN"}, {"FORMATNUMERIC", "7SN"}};
+    } required[] = {{"SUM", "3N"},     {"COUNT", "3"},   {"MIN", "3X"},           {"MAX", "3X"},
+                    {"AVERAGE", "3N"}, {"IF", "5BXX"},   {"STR", "7N"},           {"UPPER", "7S"},
+                    {"LOWER", "7S"},   {"COPY", "7SNN"}, {"FORMATNUMERIC", "7SN"}};
     for (const auto& r : required) {
         const int index = FindQRFunction(QString::fromLatin1(r.name));
         QVERIFY2(index >= 0, r.name);
