@@ -33,10 +33,26 @@ QPageLayout pageLayout(const TQRDisplayPage& page)
 
 } // namespace
 
+namespace {
+
+QPrinter* sharedPrinter = nullptr;
+
+void deleteSharedPrinter()
+{
+    delete sharedPrinter;
+    sharedPrinter = nullptr;
+}
+
+} // namespace
+
 QPrinter& QRPrinter()
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    // Made on first use and freed with the application, while the print system is still there.
+    if (!sharedPrinter) {
+        sharedPrinter = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine(deleteSharedPrinter);
+    }
+    return *sharedPrinter;
 }
 
 bool QRRenderPages(const TQRPageList& pages, QPagedPaintDevice& device,

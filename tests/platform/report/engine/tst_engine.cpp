@@ -220,6 +220,12 @@ void TestEngine::twoColumns()
             ++headers;
     QCOMPARE(headers, 3); // two on the first page, one on the second
     QCOMPARE(r.TextsAt(secondColumn).mid(0, 2), (QStringList{QStringLiteral("Order"), all.at(26)}));
+
+    // A band that forces a new column starts the next one, or the next page after the last.
+    r.report->Bands()->DetailBand()->SetForceNewColumn(true);
+    QVERIFY(r.Prepare());
+    QCOMPARE(r.Pages().PageCount(), 30);
+    QCOMPARE(r.TextsAt(secondColumn).mid(0, 2), (QStringList{QStringLiteral("Order"), all.at(1)}));
 }
 
 void TestEngine::forceNewPage()
