@@ -189,7 +189,8 @@ struct GroupedReport : Report
     // Page x of the printables.
     static constexpr double kCustNoX = kMargin + 50, kOrderNoX = kMargin + 100,
                             kFreightX = kMargin + 600, kSumX = kMargin + 1200,
-                            kCountX = kMargin + 1600, kTotalX = kMargin + 400;
+                            kCountX = kMargin + 1600, kTotalX = kMargin + 400,
+                            kFooterCustNoX = kMargin + 1800;
 
     explicit GroupedReport(const QString& where = QString())
     {
@@ -208,6 +209,7 @@ struct GroupedReport : Report
         sum->SetMask(QStringLiteral("0.00"));
         sum->SetResetAfterPrint(true);
         Expr(footer, QStringLiteral("COUNT"), 1600, 0, 200)->SetResetAfterPrint(true);
+        Text(footer, orders, QStringLiteral("CustNo"), 1800, 0, 100);
         group = Group(QStringLiteral("Orders.CustNo"), kGroup, footer);
         Text(group, orders, QStringLiteral("CustNo"), 50);
         TQRBand* summary = Band(rbSummary, kSummary);

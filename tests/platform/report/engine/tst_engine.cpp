@@ -59,6 +59,8 @@ void TestEngine::groupedReport()
     QCOMPARE(r.TextsAt(GroupedReport::kCustNoX), custNos);
     QCOMPARE(r.TextsAt(GroupedReport::kSumX), sums);
     QCOMPARE(r.TextsAt(GroupedReport::kCountX), counts);
+    // A field on a group footer shows the group's last record, not the next group's first.
+    QCOMPARE(r.TextsAt(GroupedReport::kFooterCustNoX), custNos);
     const QStringList allOrders = Report::Column(r.orders, QStringLiteral("OrderNo"));
     QCOMPARE(r.TextsAt(GroupedReport::kOrderNoX), allOrders);
     double total = 0;
@@ -514,7 +516,8 @@ void TestEngine::pageFurniture()
     QMap<int, int> headers, overlays;
     int loops = 0;
     for (const Report::Run& run : r.Runs()) {
-        if (run.text == QLatin1String("1001"))
+        if (run.text == QLatin1String("1001") &&
+            std::abs(run.rect.left() - GroupedReport::kCustNoX) < 10)
             ++headers[run.page];
         if (run.text == QLatin1String("DRAFT")) {
             ++overlays[run.page];
