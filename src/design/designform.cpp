@@ -64,7 +64,6 @@ void CreateBandNameLabel(TControl* band)
 
 TCustomKelDesignForm::TCustomKelDesignForm(TComponent* owner) : TForm(owner)
 {
-    setToolTipDuration(-1);
     Selection = std::make_unique<TKelSelList>();
     Report = NewReport(this);
     Report->SetBounds(0, 0, Report->Width(), Report->Height());
@@ -455,11 +454,12 @@ void TfrmKelDesign::CreateDataForm()
 
 void TfrmKelDesign::FreeComponents()
 {
+    // Cleared first: a report half destroyed must not be reached through Report.
+    Report.clear();
     Selection->Clear();
     const auto components = ComponentList();
     for (qsizetype i = components.size() - 1; i >= 0; --i)
         delete components.at(i);
-    Report.clear();
 }
 
 QString TfrmKelDesign::UnitsName(int units)

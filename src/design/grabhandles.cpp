@@ -55,6 +55,11 @@ TGrabHandle::TGrabHandle(TControl* control, int position, TGrabHandles* handles)
     const int dpi = screen ? int(screen->logicalDotsPerInch()) : 96;
     m_halfSize = std::max(0, dpi / 32);
     setCursor(HandleCursors[position]);
+    // A control deleted while selected takes its handles with it.
+    connect(control, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
     UpdatePosition();
     show();
     raise();

@@ -179,7 +179,10 @@ private slots:
         QCOMPARE(s.parent.findChildren<TGrabHandle*>().size(), 16);
         // A control destroyed while selected leaves an entry without control and no handles.
         delete other;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(list.ControlAt(1), nullptr);
+        QCOMPARE(list.Items(1)->HandleCount(), 0);
+        QCOMPARE(s.parent.findChildren<TGrabHandle*>().size(), 8);
         list.Purge();
         QCOMPARE(list.Count(), 1);
         list.FreeHandles();
