@@ -1,11 +1,11 @@
 #include "design/designform.h"
 
 #include "design/classregistry.h"
-#include "design/kelbasic.h"
-#include "design/qrname.h"
 #include "design/designer.h"
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
+#include "design/kelbasic.h"
+#include "design/qrname.h"
 #include "design/selection.h"
 
 #include "platform/dialogs/dialogs.h"
