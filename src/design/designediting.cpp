@@ -1,11 +1,11 @@
 // The editing operations of a design window: click selection, deleting, moving with feedback,
 // aligning and spacing, z-order and the edit-command flags.
 
-#include "design/kelbasic.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
+#include "design/kelbasic.h"
 #include "design/selection.h"
 #include "platform/report/quickrep.h"
 

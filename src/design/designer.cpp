@@ -1,7 +1,7 @@
 #include "design/designer.h"
 
-#include "design/kelbasic.h"
 #include "design/designform.h"
+#include "design/kelbasic.h"
 #include "design/selection.h"
 #include "platform/components/graphics.h"
 #include "platform/db/dataset.h"
@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMetaProperty>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMouseEvent>
 
 namespace {

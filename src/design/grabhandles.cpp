@@ -1,9 +1,9 @@
 #include "design/grabhandles.h"
 
-#include "design/kelbasic.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/feedbackoverlay.h"
+#include "design/kelbasic.h"
 #include "design/selection.h"
 
 #include <QMouseEvent>
@@ -45,8 +45,7 @@ QWidget* FeedbackHost(QWidget* parent)
 // --- TGrabHandle ---
 
 TGrabHandle::TGrabHandle(TControl* control, int position, TGrabHandles* handles)
-    : QWidget(control->parentWidget()), m_position(position), m_control(control),
-      m_handles(handles)
+    : QWidget(control->parentWidget()), m_position(position), m_control(control), m_handles(handles)
 {
     setObjectName(QStringLiteral("GrabHandle%1").arg(position));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -229,7 +228,8 @@ TGrabHandles::~TGrabHandles()
 
 int TGrabHandles::HandleCount() const
 {
-    return int(std::count_if(m_handles.begin(), m_handles.end(), [](const auto& h) { return !h.isNull(); }));
+    return int(std::count_if(m_handles.begin(), m_handles.end(),
+                             [](const auto& h) { return !h.isNull(); }));
 }
 
 void TGrabHandles::CreateHandles()

@@ -82,5 +82,6 @@ void TKelSelList::FreeHandles()
 
 void TKelSelList::Purge()
 {
-    std::erase_if(m_items, [](const std::unique_ptr<TGrabHandles>& item) { return !item->Control(); });
+    std::erase_if(m_items,
+                  [](const std::unique_ptr<TGrabHandles>& item) { return !item->Control(); });
 }

@@ -1,10 +1,10 @@
 #include "design/windowcontracts.h"
 
 #include "design/classregistry.h"
-#include "design/kelbasic.h"
-#include "design/kelpanel.h"
 #include "design/designer.h"
 #include "design/designform.h"
+#include "design/kelbasic.h"
+#include "design/kelpanel.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

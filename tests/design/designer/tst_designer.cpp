@@ -114,10 +114,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        InitKelBasic();
-    }
+    void initTestCase() { InitKelBasic(); }
 
     void init()
     {
@@ -151,15 +148,15 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("after");
         const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-        QTest::newRow("plain click replaces") << QStringList{"a", "b"} << "c" << none
-                                              << QStringList{"c"};
+        QTest::newRow("plain click replaces")
+            << QStringList{"a", "b"} << "c" << none << QStringList{"c"};
         QTest::newRow("shift adds") << QStringList{"a"} << "c" << shift << QStringList{"a", "c"};
         QTest::newRow("shift on a selected one removes it")
             << QStringList{"a", "b", "c"} << "b" << shift << QStringList{"a", "c"};
         QTest::newRow("ctrl on a selected one keeps it alone")
             << QStringList{"a", "b", "c"} << "b" << ctrl << QStringList{"b"};
-        QTest::newRow("ctrl wins over shift") << QStringList{"a", "b", "c"} << "b" << (ctrl | shift)
-                                              << QStringList{"b"};
+        QTest::newRow("ctrl wins over shift")
+            << QStringList{"a", "b", "c"} << "b" << (ctrl | shift) << QStringList{"b"};
         QTest::newRow("plain click on a selected one changes nothing")
             << QStringList{"a", "b", "c"} << "b" << none << QStringList{"a", "b", "c"};
         QTest::newRow("a band is selected alone even with shift")
@@ -184,7 +181,7 @@ private slots:
         auto* control = dynamic_cast<TControl*>(m_form->FindComponent(target));
         QVERIFY(control);
         // Bands and the report are clicked where no printable stands: the report in its margin.
-        const QPoint at = control == m_band ? QPoint(600, 30)
+        const QPoint at = control == m_band     ? QPoint(600, 30)
                           : control == Report() ? QPoint(5, 5)
                                                 : Center(control);
         const int updates = m_main->EditCommandUpdates;
@@ -414,8 +411,7 @@ private slots:
         QTest::addColumn<QList<QPoint>>("expected");
         // The first rectangle is the first selected control, the reference.
         const QList<QRect> three{{10, 5, 40, 10}, {30, 20, 20, 6}, {100, 12, 60, 14}};
-        QTest::newRow("0 left edges") << 0 << three
-                                      << QList<QPoint>{{10, 5}, {10, 20}, {10, 12}};
+        QTest::newRow("0 left edges") << 0 << three << QList<QPoint>{{10, 5}, {10, 20}, {10, 12}};
         QTest::newRow("1 horizontal centres")
             << 1 << three << QList<QPoint>{{10, 5}, {20, 20}, {0, 12}};
         QTest::newRow("2 centred in the band (plus half the band width)")
@@ -425,8 +421,7 @@ private slots:
         QTest::newRow("3 four labels at 0, 10, 40, 90")
             << 3 << QList<QRect>{{0, 0, 8, 8}, {10, 0, 8, 8}, {40, 0, 8, 8}, {90, 0, 8, 8}}
             << QList<QPoint>{{0, 0}, {30, 0}, {60, 0}, {90, 0}};
-        QTest::newRow("4 right edges") << 4 << three
-                                       << QList<QPoint>{{10, 5}, {30, 20}, {-10, 12}};
+        QTest::newRow("4 right edges") << 4 << three << QList<QPoint>{{10, 5}, {30, 20}, {-10, 12}};
         QTest::newRow("5 tops") << 5 << three << QList<QPoint>{{10, 5}, {30, 5}, {100, 5}};
         QTest::newRow("6 vertical centres")
             << 6 << three << QList<QPoint>{{10, 5}, {30, 7}, {100, 3}};
@@ -438,15 +433,14 @@ private slots:
             << 8 << QList<QRect>{{0, 0, 8, 8}, {10, 10, 8, 8}, {20, 40, 8, 8}, {30, 90, 8, 8}}
             << QList<QPoint>{{0, 0}, {10, 22}, {20, 44}, {30, 66}};
         QTest::newRow("8 two labels at 0 and 100")
-            << 8 << QList<QRect>{{0, 0, 8, 8}, {0, 100, 8, 8}}
-            << QList<QPoint>{{0, 0}, {0, 50}};
+            << 8 << QList<QRect>{{0, 0, 8, 8}, {0, 100, 8, 8}} << QList<QPoint>{{0, 0}, {0, 50}};
         QTest::newRow("9 bottoms") << 9 << three << QList<QPoint>{{10, 5}, {30, 9}, {100, 1}};
         QTest::newRow("10 send to back moves nothing")
             << 10 << three << QList<QPoint>{{10, 5}, {30, 20}, {100, 12}};
         QTest::newRow("11 bring to front moves nothing")
             << 11 << three << QList<QPoint>{{10, 5}, {30, 20}, {100, 12}};
-        QTest::newRow("12 is no mode") << 12 << three
-                                       << QList<QPoint>{{10, 5}, {30, 20}, {100, 12}};
+        QTest::newRow("12 is no mode")
+            << 12 << three << QList<QPoint>{{10, 5}, {30, 20}, {100, 12}};
     }
 
     void align()
@@ -472,8 +466,7 @@ private slots:
             QCOMPARE(m_form->Modified, changed);
         // The handles sit on the aligned controls.
         for (int i = 0; i < controls.size(); ++i)
-            QCOMPARE(HandlePoint(m_form->Selection->Items(i)->Handle(2)),
-                     Pos(controls[i]));
+            QCOMPARE(HandlePoint(m_form->Selection->Items(i)->Handle(2)), Pos(controls[i]));
     }
 
     void zOrder()

@@ -1,8 +1,8 @@
 // Selection entries, grab handles and resizing by handle, on plain controls.
 
-#include "design/kelbasic.h"
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
+#include "design/kelbasic.h"
 #include "design/selection.h"
 
 #include <QTest>
@@ -61,20 +61,31 @@ private slots:
         QTest::addColumn<QPoint>("delta");
         QTest::addColumn<QRect>("expected");
         // The control is (50, 30) 40 x 20; each row drags one handle.
-        QTest::newRow("0 bottom-left moves left and bottom") << 0 << QPoint(-10, 5) << QRect(40, 30, 50, 25);
-        QTest::newRow("1 middle-left moves left only") << 1 << QPoint(-10, 5) << QRect(40, 30, 50, 20);
-        QTest::newRow("2 top-left moves left and top") << 2 << QPoint(10, 5) << QRect(60, 35, 30, 15);
-        QTest::newRow("3 top-middle moves top only") << 3 << QPoint(7, -10) << QRect(50, 20, 40, 30);
-        QTest::newRow("4 top-right moves top and right") << 4 << QPoint(10, -10) << QRect(50, 20, 50, 30);
-        QTest::newRow("5 middle-right widens by the drag") << 5 << QPoint(20, 9) << QRect(50, 30, 60, 20);
-        QTest::newRow("6 bottom-right moves right and bottom") << 6 << QPoint(-5, 10) << QRect(50, 30, 35, 30);
-        QTest::newRow("7 bottom-middle moves bottom only") << 7 << QPoint(9, 10) << QRect(50, 30, 40, 30);
+        QTest::newRow("0 bottom-left moves left and bottom")
+            << 0 << QPoint(-10, 5) << QRect(40, 30, 50, 25);
+        QTest::newRow("1 middle-left moves left only")
+            << 1 << QPoint(-10, 5) << QRect(40, 30, 50, 20);
+        QTest::newRow("2 top-left moves left and top")
+            << 2 << QPoint(10, 5) << QRect(60, 35, 30, 15);
+        QTest::newRow("3 top-middle moves top only")
+            << 3 << QPoint(7, -10) << QRect(50, 20, 40, 30);
+        QTest::newRow("4 top-right moves top and right")
+            << 4 << QPoint(10, -10) << QRect(50, 20, 50, 30);
+        QTest::newRow("5 middle-right widens by the drag")
+            << 5 << QPoint(20, 9) << QRect(50, 30, 60, 20);
+        QTest::newRow("6 bottom-right moves right and bottom")
+            << 6 << QPoint(-5, 10) << QRect(50, 30, 35, 30);
+        QTest::newRow("7 bottom-middle moves bottom only")
+            << 7 << QPoint(9, 10) << QRect(50, 30, 40, 30);
         // Past the opposite edge the rectangle flips: the old left edge becomes the right one.
         QTest::newRow("5 past the left edge flips") << 5 << QPoint(-60, 0) << QRect(30, 30, 20, 20);
-        QTest::newRow("3 past the bottom edge flips") << 3 << QPoint(0, 30) << QRect(50, 50, 40, 10);
+        QTest::newRow("3 past the bottom edge flips")
+            << 3 << QPoint(0, 30) << QRect(50, 50, 40, 10);
         // Dragged exactly onto the opposite edge the control keeps one pixel.
-        QTest::newRow("5 onto the left edge keeps width 1") << 5 << QPoint(-40, 0) << QRect(50, 30, 1, 20);
-        QTest::newRow("7 onto the top edge keeps height 1") << 7 << QPoint(0, -20) << QRect(50, 30, 40, 1);
+        QTest::newRow("5 onto the left edge keeps width 1")
+            << 5 << QPoint(-40, 0) << QRect(50, 30, 1, 20);
+        QTest::newRow("7 onto the top edge keeps height 1")
+            << 7 << QPoint(0, -20) << QRect(50, 30, 40, 1);
     }
 
     void resizeByHandle()

@@ -113,18 +113,19 @@ private slots:
             << five << 0 << QString() << "/r/6.ktx"
             << QStringList{"/r/6.ktx", "/r/5.ktx", "/r/4.ktx", "/r/3.ktx", "/r/2.ktx"};
         QTest::newRow("a listed file moves to the top")
-            << five << 0 << "/r/3.ktx" << "/r/3.ktx"
+            << five << 0 << "/r/3.ktx"
+            << "/r/3.ktx"
             << QStringList{"/r/3.ktx", "/r/5.ktx", "/r/4.ktx", "/r/2.ktx", "/r/1.ktx"};
         QTest::newRow("every copy of the old name goes")
             << QStringList{"/r/a.ktx", "/r/b.ktx", "/r/a.ktx"} << 0 << "/r/a.ktx" << QString()
             << QStringList{"/r/b.ktx"};
         QTest::newRow("names differing in case are different files")
             << QStringList{"/r/A.ktx"} << 0 << "/r/a.ktx" << QString() << QStringList{"/r/A.ktx"};
-        QTest::newRow("an unknown kind changes nothing")
-            << five << 3 << "/r/5.ktx" << "/r/9.ktx" << five;
+        QTest::newRow("an unknown kind changes nothing") << five << 3 << "/r/5.ktx"
+                                                         << "/r/9.ktx" << five;
         QTest::newRow("a file open in a window is not listed")
-            << QStringList{"/r/open.ktx", "/r/1.ktx"} << 0 << "/r/open.ktx" << "/r/open.ktx"
-            << QStringList{"/r/1.ktx"};
+            << QStringList{"/r/open.ktx", "/r/1.ktx"} << 0 << "/r/open.ktx"
+            << "/r/open.ktx" << QStringList{"/r/1.ktx"};
     }
 
     void recentFiles()
