@@ -8,6 +8,7 @@
 #include "design/qrname.h"
 #include "design/selection.h"
 
+#include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/qrprintable.h"
@@ -311,12 +312,13 @@ void TCustomKelDesignForm::UpdateEditCommands()
 void TCustomKelDesignForm::CloseData()
 {
     for (TComponent* c : ComponentList()) {
-        if (!c->InheritsFrom("TDataSet") || !c->object()->property("Active").toBool())
+        auto* dataSet = dynamic_cast<TDataSet*>(c);
+        if (!dataSet || !dataSet->Active())
             continue;
         try {
-            c->object()->setProperty("Active", false);
+            dataSet->Close();
         } catch (...) {
-            QApplication::beep();
+            QApplication::beep(); // the next one is closed all the same
         }
     }
 }

@@ -220,6 +220,22 @@ private slots:
         QVERIFY(zoom == 100 ? form->height() == free : form->height() < free);
     }
 
+    void activationMakesAWindowActive()
+    {
+        TfrmKelDesign* first = NewDesign("/r/first.ktx");
+        TfrmKelDesign* second = NewDesign("/r/second.ktx");
+        QCOMPARE(m_main->ActiveDesignForm.data(), second);
+        const int editorUpdates = m_main->EditorUpdates;
+        first->show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(first, &activate);
+        QCOMPARE(m_main->ActiveDesignForm.data(), first);
+        QCOMPARE(m_main->CurrentForm.data(), first);
+        QCOMPARE(m_main->Enabled, ReportCommands);
+        QCOMPARE(m_main->EditorUpdates, editorUpdates + 1);
+        QVERIFY(first->Report->Designing());
+    }
+
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");
