@@ -69,12 +69,25 @@ void TfrmKelmar::KelPropertiesClick()
         return;
 }
 
+// Commands whose dialogs come with later work: they stay disabled whatever the window kind.
+bool TfrmKelmar::IsUnbuiltCommand(const QString& name)
+{
+    static const QStringList unbuilt = {
+        QStringLiteral("miWizard"),     QStringLiteral("sbWizard"),
+        QStringLiteral("miNewReport"),  QStringLiteral("sbNewReport"),
+        QStringLiteral("miRptSetup"),   QStringLiteral("sbRptSetup"),
+        QStringLiteral("miConfiguration"), QStringLiteral("sbSetup"),
+        QStringLiteral("FirstElement")};
+    return unbuilt.contains(name);
+}
+
 void TfrmKelmar::DisableUnbuiltCommands()
 {
-    for (const char* name : {"miWizard", "miNewReport", "FirstElement"})
+    for (const char* name : {"miWizard", "miNewReport", "miRptSetup", "miConfiguration",
+                             "FirstElement"})
         if (QAction* item = MenuItem(QLatin1String(name)))
             item->setEnabled(false);
-    for (const char* name : {"sbWizard", "sbNewReport"})
+    for (const char* name : {"sbWizard", "sbNewReport", "sbRptSetup", "sbSetup"})
         if (TKelButton* button = SpeedButton(QLatin1String(name)))
             button->setEnabled(false);
 }

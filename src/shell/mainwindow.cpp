@@ -85,6 +85,9 @@ TfrmKelmar::TfrmKelmar(TComponent* owner) : TCustomKelForm(owner)
 TfrmKelmar::~TfrmKelmar()
 {
     BeforeDestruction();
+    // The page control outlives this part of the window while the widgets are torn down.
+    if (VCLPages)
+        VCLPages->disconnect(this);
     if (Application)
         Application->OnActivate = nullptr;
     // Docked editor panels belong to their container: give them back before the widgets go.
@@ -210,6 +213,7 @@ void TfrmKelmar::FormCreate()
 
 void TfrmKelmar::SetEnabled(const QString& name, bool enabled)
 {
+    enabled = enabled && !IsUnbuiltCommand(name);
     if (QAction* item = MenuItem(name))
         item->setEnabled(enabled);
     else if (TKelButton* button = SpeedButton(name))

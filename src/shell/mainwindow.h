@@ -111,6 +111,7 @@ public:
     void ZoomBy(bool in);
     // Commands whose features come with later units stay disabled until those units are in.
     void DisableUnbuiltCommands();
+    static bool IsUnbuiltCommand(const QString& name);
 
     // Event handlers.
     void FormCreate();

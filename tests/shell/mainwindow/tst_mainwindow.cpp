@@ -46,6 +46,10 @@ const QStringList ReportCommandControls = {
     "miZoomIn", "miZoomOut", "sbZoomIn",  "sbZoomOut", "miRptSetup", "sbRptSetup"};
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
+// Commands whose dialogs are not built yet stay disabled whatever the window.
+const QStringList UnbuiltCommandControls = {"miRptSetup",  "sbRptSetup",      "miWizard", "sbWizard",
+                                            "miNewReport", "sbNewReport",     "sbSetup",
+                                            "miConfiguration"};
 // The wizard stays disabled until the wizard itself is built.
 const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",
                                    "miCloseAll", "sbCloseAll", "miExit", "sbExit", "miPrtSetup"};
@@ -147,8 +151,11 @@ void TestMainWindow::commandEnabling_data()
         notFile.removeAll(name);
     QTest::newRow("no window: report commands off")
         << "none" << NeverDisabled << ReportCommandControls;
-    QTest::newRow("design window: all report commands on")
-        << "design" << (ReportCommandControls + NeverDisabled) << QStringList();
+    QStringList builtReportCommands = ReportCommandControls;
+    for (const QString& name : UnbuiltCommandControls)
+        builtReportCommands.removeAll(name);
+    QTest::newRow("design window: all report commands on but the unbuilt ones")
+        << "design" << (builtReportCommands + NeverDisabled) << UnbuiltCommandControls;
     QTest::newRow("data-module window: only save, save as and close")
         << "datamodule" << (FileCommandControls + NeverDisabled) << notFile;
     QTest::newRow("data module after a report: print and zoom off again")
