@@ -20,6 +20,7 @@ public:
         m_brush = -1;
         m_transform = QTransform();
         m_transformIndex = -1;
+        m_offset = QPointF();
         m_clip = QRectF();
         m_hasClip = false;
         m_clipOn = false;
@@ -34,10 +35,19 @@ public:
         const DirtyFlags flags = state.state();
         if (flags & DirtyTransform) {
             m_transform = state.transform();
+            m_offset = QPointF();
             if (m_transform.type() > QTransform::TxTranslate) {
+                // A scale keeps only its factors; the shift moves into the item coordinates,
+                // so the labels of a band share one transform and the replay seldom changes it.
+                QTransform kept = m_transform;
+                if (m_transform.type() == QTransform::TxScale) {
+                    m_offset = QPointF(m_transform.dx() / m_transform.m11(),
+                                       m_transform.dy() / m_transform.m22());
+                    kept = QTransform::fromScale(m_transform.m11(), m_transform.m22());
+                }
                 std::vector<QTransform>& transforms = page().transforms;
-                if (transforms.empty() || transforms.back() != m_transform)
-                    transforms.push_back(m_transform);
+                if (transforms.empty() || transforms.back() != kept)
+                    transforms.push_back(kept);
                 m_transformIndex = qint32(transforms.size() - 1);
             } else {
                 m_transformIndex = -1;
@@ -90,7 +100,8 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             TQRDisplayItem& item = add(TQRDisplayItem::Line, QRectF());
-            const QLineF line = m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i];
+            const QLineF line =
+                m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i].translated(m_offset);
             item.rect = QRectF(line.p1(), line.p2());
             dropIfHidden();
         }
@@ -201,14 +212,15 @@ private:
         item.pen = m_pen;
         item.brush = m_brush;
         item.transform = m_transformIndex;
-        item.rect = m_transformIndex < 0 ? m_transform.mapRect(rect) : rect;
+        item.rect = m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset);
         item.clip = clipIndex(item);
         return item;
     }
 
     void addPath(TQRDisplayItem::Kind kind, const QPainterPath& path)
     {
-        const QPainterPath stored = m_transformIndex < 0 ? m_transform.map(path) : path;
+        const QPainterPath stored =
+            m_transformIndex < 0 ? m_transform.map(path) : path.translated(m_offset);
         page().paths.push_back(stored);
         TQRDisplayItem& item = add(kind, QRectF());
         item.rect = stored.boundingRect();
@@ -236,6 +248,7 @@ private:
     qint16 m_brush = -1;
     QTransform m_transform;
     qint32 m_transformIndex = -1;
+    QPointF m_offset; // added to item coordinates under a kept transform
     QRectF m_clip;
     bool m_hasClip = false; // a clip is set (it may be switched off)
     bool m_clipOn = false;  // and in force
