@@ -302,8 +302,8 @@ void HideMainForm()
         MainForm->move(MainForm->x(), 4 - MainForm->height());
 }
 
-qint32 ExecuteColorDialog(qint32 color)
+TColor ExecuteColorDialog(TColor color)
 {
-    const std::optional<QColor> chosen = ColorDialog(TColor(color).ToQColor());
-    return chosen ? TColor::FromQColor(*chosen).Value() : color;
+    const std::optional<QColor> chosen = ColorDialog(color.ToQColor());
+    return chosen ? TColor::FromQColor(*chosen) : color;
 }

@@ -4,6 +4,8 @@
 // of every design window. It turns their mouse and key input into selecting, inserting,
 // dragging, deleting and the design popup menu.
 
+#include "platform/components/graphics.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -64,4 +66,4 @@ void ShowMainForm();
 void HideMainForm();
 
 // A colour dialog preset to `color`; the chosen colour, or `color` when cancelled.
-qint32 ExecuteColorDialog(qint32 color);
+TColor ExecuteColorDialog(TColor color);
