@@ -53,6 +53,28 @@ QString QRFormatValue(const TQREvResult& value, const QString& mask, const QLoca
     return value.AsString(locale);
 }
 
+TQRTextWidthBound::TQRTextWidthBound(const QFont& font)
+    : m_metrics(font), m_margin(m_metrics.height() / 8)
+{
+    m_advances.fill(-1);
+}
+
+std::optional<double> TQRTextWidthBound::Bound(const QString& text) const
+{
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        // Controls (a tab goes to the next stop) and the C1 range are left to shaping.
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code > 0xff)
+            return std::nullopt;
+        double& advance = m_advances[code];
+        if (advance < 0)
+            advance = m_metrics.horizontalAdvance(ch);
+        sum += advance + m_margin;
+    }
+    return sum;
+}
+
 TQRPrintItem::TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& dataSets,
                            const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info)
     : m_printable(printable)
@@ -184,20 +206,25 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
     if (m_stretch)
         rect.setBottom(bandOrigin.y() + NeededBottom(text));
     if (m_autoSize && !text.isEmpty()) {
-        if (!m_metrics)
-            m_metrics.emplace(m_printable->Font()->ToQFont());
+        if (!m_widths)
+            m_widths.emplace(m_printable->Font()->ToQFont());
+        const QFontMetricsF& metrics = m_widths->Metrics();
         // Where the box shows nothing of its own (no frame, no coloured background), a text
         // that surely fits needs no measuring: the box would only narrow around it.
         const bool plainBox = !m_printable->Frame()->AnyFrame() &&
                               (m_printable->Transparent() || m_printable->Color() == clWhite);
-        if (plainBox && !text.contains(QLatin1Char('\n')) &&
-            text.size() * m_metrics->maxWidth() <= m_rect.width() / QRTenthMMPerPixel)
-            return rect;
+        if (plainBox && !text.contains(QLatin1Char('\n'))) {
+            const double room = m_rect.width() / QRTenthMMPerPixel;
+            if (text.size() * metrics.maxWidth() <= room)
+                return rect;
+            if (const std::optional<double> bound = m_widths->Bound(text); bound && *bound <= room)
+                return rect;
+        }
         // A self-sizing label takes the width of its longest line, keeping the edge (or the
         // middle) its alignment keeps.
         double width = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
-            width = std::max(width, m_metrics->horizontalAdvance(line));
+            width = std::max(width, metrics.horizontalAdvance(line));
         const double newWidth = (std::ceil(width) + 1) * QRTenthMMPerPixel;
         switch (m_printable->Alignment()) {
         case QRTypes::taRightJustify:

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,23 @@ class TQRCustomBand;
 class TQRNameResolver;
 class TQRPrintable;
 class TQuickRep;
+
+// A cheap upper bound of a one-line text's advance: the sum of cached single-character
+// advances plus a margin for kerning, so that most texts that surely fit are not shaped.
+class TQRTextWidthBound
+{
+public:
+    explicit TQRTextWidthBound(const QFont& font);
+    const QFontMetricsF& Metrics() const { return m_metrics; }
+    // No value when the text has characters the cache does not cover (controls, beyond
+    // Latin-1): then only shaping tells.
+    std::optional<double> Bound(const QString& text) const;
+
+private:
+    QFontMetricsF m_metrics;
+    double m_margin; // per character
+    mutable std::array<double, 256> m_advances;
+};
 
 // One printable of a band, readied once per run: where its value comes from (a fixed text, a
 // field, a compiled expression, a run value) and where it stands on the band.
@@ -73,7 +91,7 @@ private:
     QRectF m_rect;
     bool m_stretch = false;
     bool m_autoSize = false;
-    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable std::optional<TQRTextWidthBound> m_widths;
 };
 
 // A band readied for a run: its printables in paint order and its design height.

@@ -32,6 +32,8 @@ private slots:
     void richTextPrintsAtItsSize();
     void pageFurniture();
     void bandTallerThanThePage();
+    void selfSizingTextIsNotCut_data();
+    void selfSizingTextIsNotCut();
 };
 
 void TestEngine::groupedReport()
@@ -552,6 +554,51 @@ void TestEngine::bandTallerThanThePage()
             if (item.clip >= 0)
                 QVERIFY(r.Pages().Page(i).clips.at(size_t(item.clip)).bottom() <=
                         kPaperLength - kMargin + 0.5);
+}
+
+void TestEngine::selfSizingTextIsNotCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    const QString wide = QStringLiteral("WWWWWWWWWWWW");
+    const QString latin1 =
+        QStringLiteral("\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4");
+    QTest::newRow("wide, left") << wide << int(QRTypes::taLeftJustify);
+    QTest::newRow("wide, right") << wide << int(QRTypes::taRightJustify);
+    QTest::newRow("wide, centre") << wide << int(QRTypes::taCenter);
+    QTest::newRow("latin-1, left") << latin1 << int(QRTypes::taLeftJustify);
+    QTest::newRow("latin-1, right") << latin1 << int(QRTypes::taRightJustify);
+}
+
+void TestEngine::selfSizingTextIsNotCut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    // A self-sizing expression in a box far narrower than its text grows to the text, so the
+    // text is never clipped, and keeps the edge (or middle) its alignment keeps.
+    Report r;
+    TQRBand* detail = r.Band(rbDetail, 100);
+    const double left = 800, width = 60;
+    TQRExpr* expr = r.Expr(detail, u'\'' + text + u'\'', left, 0, width);
+    expr->SetAlignment(TAlignment(alignment));
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QList<TQRTextRun> runs = r.Pages().TextRuns(0);
+    QCOMPARE(runs.size(), 1);
+    const TQRTextRun& run = runs.first();
+    QCOMPARE(run.text, text);
+    QVERIFY(run.rect.width() > 2 * width);
+    const TQRDisplayPage& page = r.Pages().Page(0);
+    if (run.item->clip >= 0)
+        QVERIFY(page.clips.at(size_t(run.item->clip))
+                    .adjusted(-0.5, -0.5, 0.5, 0.5)
+                    .contains(run.rect));
+    const double boxLeft = kMargin + left;
+    if (alignment == QRTypes::taLeftJustify)
+        QVERIFY(std::abs(run.rect.left() - boxLeft) < 5);
+    else if (alignment == QRTypes::taRightJustify)
+        QVERIFY(std::abs(run.rect.right() - (boxLeft + width)) < 5);
+    else
+        QVERIFY(std::abs(run.rect.center().x() - (boxLeft + width / 2)) < 5);
 }
 
 QTEST_MAIN(TestEngine)
