@@ -116,6 +116,11 @@ TCustomKelDesignForm::~TCustomKelDesignForm()
     Selection.reset();
 }
 
+TKelDesigner* TCustomKelDesignForm::Designer() const
+{
+    return m_designer;
+}
+
 void TCustomKelDesignForm::SetDesigner(TKelDesigner* designer)
 {
     m_designer = designer;

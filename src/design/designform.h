@@ -111,7 +111,7 @@ public:
 
     // The designer hook of this window (the main window's DesignerHook); filters the
     // designing widgets' input.
-    TKelDesigner* Designer() const { return m_designer; }
+    TKelDesigner* Designer() const;
     void SetDesigner(TKelDesigner* designer);
     // The widget whose children are the report (the scroll area's content in TfrmKelDesign).
     virtual QWidget* ReportParentWidget() { return this; }
@@ -153,7 +153,8 @@ private:
     void DrawMoveFeedback(int dx, int dy);
     void EraseMoveFeedback();
 
-    TKelDesigner* m_designer = nullptr;
+    // Guarded: the hook lives with the main window, which may go first.
+    QPointer<TKelDesigner> m_designer;
     QPointer<TFeedbackOverlay> m_overlay;
     QPointer<QWidget> m_lockedWidget;
 };

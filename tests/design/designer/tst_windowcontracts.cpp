@@ -93,7 +93,15 @@ private slots:
         QCOMPARE(MainForm.data(), m_main.data());
         QVERIFY(m_main->DesignerHook);
         QCOMPARE(m_main->SettingsLoaded, 1);
+        TfrmKelDesign* survivor = NewDesign();
+        QVERIFY(survivor->Designer());
         delete m_main.data();
+        // The hook went with the main window; its design windows carry on without it.
+        QVERIFY(!survivor->Designer());
+        survivor->MarkDesigning();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(survivor, &activate);
+        delete survivor;
         // Settings are written once and nothing reaches a main window that is going away.
         QVERIFY(!MainForm);
         TfrmKelDesign* orphan = NewDesign();
