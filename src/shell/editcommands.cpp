@@ -4,6 +4,8 @@
 #include "design/designform.h"
 #include "design/kelbutton.h"
 #include "design/selection.h"
+#include "editors/componentsettingsdialog.h"
+#include "platform/dialogs/modalresult.h"
 #include "platform/report/quickrep.h"
 #include "shell/componentsettings.h"
 #include "shell/helpwindow.h"
@@ -11,6 +13,7 @@
 #include "shell/selectwindow.h"
 
 #include <QAction>
+#include <QPointer>
 
 void TfrmKelmar::ZoomBy(bool in)
 {
@@ -63,28 +66,39 @@ void TfrmKelmar::miContentsClick()
 
 void TfrmKelmar::KelPropertiesClick()
 {
-    // The component settings dialog comes with the control editors; until it is there the
-    // popup's Properties item stays disabled and this does nothing.
-    if (!PopupComponent)
+    auto* control = dynamic_cast<TControl*>(PopupComponent.get());
+    if (!control)
         return;
+    // Declared before the dialog, so it repaints after the dialog is gone, exception or not.
+    struct TRepaint
+    {
+        QPointer<TControl> control;
+        ~TRepaint()
+        {
+            if (control)
+                control->update();
+        }
+    } repaint{control};
+    TfrmProperties dialog(ApplicationOwner());
+    dialog.SetComponent(control);
+    if (dialog.ShowModal() == mrOk && ActiveDesignForm)
+        ApplyComponentSettings(ActiveDesignForm, dialog.LockBits(), dialog.Condition());
 }
 
 // Commands whose dialogs come with later work: they stay disabled whatever the window kind.
 bool TfrmKelmar::IsUnbuiltCommand(const QString& name)
 {
     static const QStringList unbuilt = {
-        QStringLiteral("miWizard"),     QStringLiteral("sbWizard"),
-        QStringLiteral("miNewReport"),  QStringLiteral("sbNewReport"),
-        QStringLiteral("miRptSetup"),   QStringLiteral("sbRptSetup"),
-        QStringLiteral("miConfiguration"), QStringLiteral("sbSetup"),
-        QStringLiteral("FirstElement")};
+        QStringLiteral("miWizard"),        QStringLiteral("sbWizard"),
+        QStringLiteral("miNewReport"),     QStringLiteral("sbNewReport"),
+        QStringLiteral("miRptSetup"),      QStringLiteral("sbRptSetup"),
+        QStringLiteral("miConfiguration"), QStringLiteral("sbSetup")};
     return unbuilt.contains(name);
 }
 
 void TfrmKelmar::DisableUnbuiltCommands()
 {
-    for (const char* name : {"miWizard", "miNewReport", "miRptSetup", "miConfiguration",
-                             "FirstElement"})
+    for (const char* name : {"miWizard", "miNewReport", "miRptSetup", "miConfiguration"})
         if (QAction* item = MenuItem(QLatin1String(name)))
             item->setEnabled(false);
     for (const char* name : {"sbWizard", "sbNewReport", "sbRptSetup", "sbSetup"})
