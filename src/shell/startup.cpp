@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "data/datawindow.h"
 #include "data/reportsetup.h"
 #include "design/kelbasic.h"
 #include "design/reportfile.h"
@@ -29,6 +30,7 @@ void InitializeUnits()
     InitKelBasic();
     InitReportFiles();
     RegisterKelStartupClasses();
+    InitDataWindows();
 }
 
 void CreateLongLivedForms(TApplication& application)
