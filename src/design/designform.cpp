@@ -7,6 +7,7 @@
 #include "design/kelbasic.h"
 #include "design/qrname.h"
 #include "design/selection.h"
+#include "design/yncdialog.h"
 
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -519,7 +520,7 @@ bool TfrmKelDesign::FormCloseQuery()
 {
     if (!Modified)
         return true;
-    switch (MessageDlg(LoadMessageText(32027), mtConfirmation, mbYesNoCancel)) {
+    switch (TfrmYNC::AskSaveReport()) {
     case mrCancel:
         return false;
     case mrYes:

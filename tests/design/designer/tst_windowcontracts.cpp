@@ -5,10 +5,12 @@
 
 #include "design/designform.h"
 #include "design/kelbasic.h"
+#include "design/yncdialog.h"
 #include "platform/components/application.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/quickrep.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -268,7 +270,12 @@ private slots:
         form->SetModified();
         QPointer<TfrmKelDesign> guard(form);
         TScriptedDialogHandler script;
-        script.AnswerMessage(answer, "Save report now ?");
+        script.AnswerModal(
+            answer,
+            [](QWidget* dialog) {
+                QVERIFY(static_cast<TfrmYNC*>(dialog)->Text->text().contains("Save report now ?"));
+            },
+            "frmYNC");
         form->CloseWindow();
         FlushDeletes();
         QVERIFY(script.Problems().isEmpty());

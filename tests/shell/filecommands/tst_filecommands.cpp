@@ -8,9 +8,11 @@
 #include "design/keldatamodule.h"
 #include "design/regclasses.h"
 #include "design/reportfile.h"
+#include "design/yncdialog.h"
 #include "platform/report/qrlabels.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -373,7 +375,13 @@ void TestFileCommands::closeAllStopsAtTheFirstRefusal()
     QPointer<TfrmKelDesign> newest = fixture.NewDesignWindow();
     QPointer<TfrmKelDataBase> module = TfrmKelDataBase::CreateDataModule(Application);
     middle->SetModified();
-    fixture.dialogs.AnswerMessage(mrCancel, QStringLiteral("Report has changed !"));
+    fixture.dialogs.AnswerModal(
+        mrCancel,
+        [](QWidget* dialog) {
+            QVERIFY(static_cast<TfrmYNC*>(dialog)->Text->text().contains(
+                QStringLiteral("Report has changed !")));
+        },
+        QStringLiteral("frmYNC"));
     main->KelCloseAllClick();
     QVERIFY(!newest);
     QVERIFY(middle && oldest && module);

@@ -9,6 +9,7 @@
 #include "design/kelpanel.h"
 #include "design/regclasses.h"
 #include "design/selection.h"
+#include "design/yncdialog.h"
 #include "editors/editorcontainer.h"
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
@@ -569,8 +570,12 @@ void TestMainWindow::exitAsksEveryReportNewestFirst()
     older->SetModified();
     newer->SetModified();
     const QString question = "Report has changed !";
+    // The save question is its own dialog; its text is what the user reads.
+    const auto asks = [question](QWidget* dialog) {
+        QVERIFY(static_cast<TfrmYNC*>(dialog)->Text->text().contains(question));
+    };
     // No for the newest, Cancel for the older: the program keeps running with the older one.
-    fixture.dialogs.AnswerMessage(mrNo, question).AnswerMessage(mrCancel, question);
+    fixture.dialogs.AnswerModal(mrNo, asks, "frmYNC").AnswerModal(mrCancel, asks, "frmYNC");
     fixture.main->ExitKelmar();
     QCOMPARE(fixture.dialogs.PendingAnswers(), 0);
     QVERIFY(!fixture.application->Terminated());
@@ -581,7 +586,7 @@ void TestMainWindow::exitAsksEveryReportNewestFirst()
     QVERIFY(older && older->isVisible());
     QCOMPARE(fixture.main->DesignForms.size(), 1);
     // Now No: every window goes and the program ends.
-    fixture.dialogs.AnswerMessage(mrNo, question);
+    fixture.dialogs.AnswerModal(mrNo, asks, "frmYNC");
     fixture.main->ExitKelmar();
     QVERIFY(fixture.application->Terminated());
     QVERIFY(older.isNull() || older->isHidden());
