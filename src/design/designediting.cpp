@@ -3,14 +3,17 @@
 
 #include "design/designer.h"
 #include "design/designform.h"
+
 #include "design/feedbackoverlay.h"
 #include "design/grabhandles.h"
 #include "design/kelbasic.h"
 #include "design/selection.h"
 #include "platform/report/quickrep.h"
+#include <QScopeGuard>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <climits>
 
 namespace {
@@ -76,8 +79,10 @@ void TCustomKelDesignForm::SelectComponent(TControl* control)
         Selection->Clear();
     const int index = Selection->IndexOfControl(control);
     const bool shift = IsShiftDown(), ctrl = IsCtrlDown();
-    BeginUpdate();
-    try {
+    {
+        // The edit commands follow, after the bracket, whatever part of the change was made.
+        const auto updateCommands = qScopeGuard([this] { UpdateEditCommands(); });
+        TDesignUpdateLock lock(this);
         if (index < 0) {
             if (!shift)
                 Selection->Clear();
@@ -88,13 +93,7 @@ void TCustomKelDesignForm::SelectComponent(TControl* control)
         } else if (shift) {
             Selection->Delete(index);
         }
-    } catch (...) {
-        EndUpdate();
-        UpdateEditCommands();
-        throw;
     }
-    EndUpdate();
-    UpdateEditCommands();
 }
 
 void TCustomKelDesignForm::DeleteSelection()
@@ -240,47 +239,32 @@ int StackIndex(const TControl* control)
 
 } // namespace
 
-void TCustomKelDesignForm::SendSelectionToBack()
+void TCustomKelDesignForm::RestackSelection(void (QWidget::*restack)())
 {
     bool changed = false;
-    BeginUpdate();
-    try {
+    {
+        TDesignUpdateLock lock(this);
         for (int i = 0; i < Selection->Count(); ++i)
             if (TControl* c = Selection->ControlAt(i)) {
                 const int before = StackIndex(c);
-                c->lower();
+                (c->*restack)();
                 changed |= StackIndex(c) != before;
             }
         // Handles stay above the controls whatever was raised.
         Selection->UpdateHandles();
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
     if (changed)
         SetModified();
 }
 
+void TCustomKelDesignForm::SendSelectionToBack()
+{
+    RestackSelection(&QWidget::lower);
+}
+
 void TCustomKelDesignForm::BringSelectionToFront()
 {
-    bool changed = false;
-    BeginUpdate();
-    try {
-        for (int i = 0; i < Selection->Count(); ++i)
-            if (TControl* c = Selection->ControlAt(i)) {
-                const int before = StackIndex(c);
-                c->raise();
-                changed |= StackIndex(c) != before;
-            }
-        Selection->UpdateHandles();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-    if (changed)
-        SetModified();
+    RestackSelection(&QWidget::raise);
 }
 
 int TCustomKelDesignForm::GetEditFlags()

@@ -101,6 +101,8 @@ public:
     void AlignSelection(int mode);
     void SendSelectionToBack();
     void BringSelectionToFront();
+    // Lowers or raises every selected control; marks the report modified when the order changed.
+    void RestackSelection(void (QWidget::*restack)());
     int GetEditFlags();
     void RefreshHandles();
     // Move feedback and drop, in screen deltas from the press.
@@ -160,6 +162,19 @@ private:
 };
 
 // The concrete design window: a status line under a scroll area that holds the report.
+// Holds one BeginUpdate / EndUpdate bracket of a design window for its scope.
+class TDesignUpdateLock
+{
+public:
+    explicit TDesignUpdateLock(TCustomKelDesignForm* form) : m_form(form) { m_form->BeginUpdate(); }
+    ~TDesignUpdateLock() { m_form->EndUpdate(); }
+    TDesignUpdateLock(const TDesignUpdateLock&) = delete;
+    TDesignUpdateLock& operator=(const TDesignUpdateLock&) = delete;
+
+private:
+    TCustomKelDesignForm* m_form;
+};
+
 class TfrmKelDesign : public TCustomKelDesignForm
 {
     Q_OBJECT
