@@ -48,12 +48,12 @@ const QStringList ReportCommandControls = {
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
 // Commands whose dialogs are not built yet stay disabled whatever the window.
-const QStringList UnbuiltCommandControls = {"miRptSetup",  "sbRptSetup",      "miWizard", "sbWizard",
-                                            "miNewReport", "sbNewReport",     "sbSetup",
-                                            "miConfiguration"};
+const QStringList UnbuiltCommandControls = {"miRptSetup", "sbRptSetup",     "miWizard",
+                                            "sbWizard",   "miNewReport",    "sbNewReport",
+                                            "sbSetup",    "miConfiguration"};
 // The wizard stays disabled until the wizard itself is built.
-const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",
-                                   "miCloseAll", "sbCloseAll", "miExit", "sbExit", "miPrtSetup"};
+const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",    "miCloseAll",
+                                   "sbCloseAll", "miExit", "sbExit", "miPrtSetup"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
 {
