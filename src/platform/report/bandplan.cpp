@@ -242,7 +242,13 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
     return rect;
 }
 
-void TQRPrintItem::Paint(QPainter& painter, const QRectF& rect, const QString& text)
+bool TQRPrintItem::WhiteBackground() const
+{
+    return m_source != TSource::ImageField && m_printable->WhiteBackground();
+}
+
+void TQRPrintItem::Paint(QPainter& painter, const QRectF& rect, const QString& text,
+                         bool background)
 {
     if (m_source == TSource::ImageField) {
         QImage image;
@@ -255,5 +261,5 @@ void TQRPrintItem::Paint(QPainter& painter, const QRectF& rect, const QString& t
         static_cast<TQRDBImage*>(m_printable)->PaintImage(painter, rect, image, QRTenthMMPerPixel);
         return;
     }
-    m_printable->Paint(painter, rect, text, QRTenthMMPerPixel, TQRPaintMode::Print);
+    m_printable->Paint(painter, rect, text, QRTenthMMPerPixel, TQRPaintMode::Print, background);
 }

@@ -64,7 +64,10 @@ public:
     // down to what the text needs when it stretches.
     QRectF PrintRect(const QString& text, QPointF bandOrigin) const;
     // Paints the item with `text` into `rect` (page coordinates).
-    void Paint(QPainter& painter, const QRectF& rect, const QString& text);
+    // `background` false leaves out a plain white background (see WhiteBackground).
+    void Paint(QPainter& painter, const QRectF& rect, const QString& text, bool background = true);
+    // The item starts with an opaque plain white fill of its rectangle.
+    bool WhiteBackground() const;
 
     // Expressions only.
     TQREvaluator* Evaluator() const { return m_evaluator.get(); }

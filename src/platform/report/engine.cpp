@@ -526,8 +526,12 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
         TQRPrintItem& item = *plan.Items[i];
         const QRectF itemRect = item.PrintRect(texts[i], rect.topLeft());
         const size_t begin = page.items.size();
-        item.Paint(m_painter, itemRect, texts[i]);
-        DropHiddenFill(page, bandStart, begin);
+        if (HiddenFill(page, bandStart, item, itemRect)) {
+            item.Paint(m_painter, itemRect, texts[i], false);
+        } else {
+            item.Paint(m_painter, itemRect, texts[i]);
+            DropHiddenFill(page, bandStart, begin);
+        }
         if (item.UsesPageCount())
             m_deferred.push_back({m_recorder->PageIndex(), begin, page.items.size(), &item,
                                   itemRect, m_runInfo, texts[i]});
@@ -536,6 +540,23 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
         band->Frame()->Paint(m_painter, rect, QRTenthMMPerPixel);
     if (clipped)
         m_painter.restore();
+}
+
+bool TQRReportEngine::HiddenFill(const TQRDisplayPage& page, size_t bandStart,
+                                 const TQRPrintItem& item, const QRectF& rect) const
+{
+    // The fill DropHiddenFill would take out again, known before it is painted: unclipped and
+    // unscaled, the recorder keeps exactly the mapped rectangle.
+    if (!item.WhiteBackground() || m_painter.hasClipping())
+        return false;
+    const QTransform transform = m_painter.combinedTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF area = transform.mapRect(rect);
+    for (size_t k = bandStart; k < page.items.size(); ++k)
+        if (page.PageRect(page.items[k]).intersects(area))
+            return false;
+    return true;
 }
 
 void TQRReportEngine::DropHiddenFill(TQRDisplayPage& page, size_t bandStart, size_t begin)

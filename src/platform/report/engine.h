@@ -106,6 +106,8 @@ private:
     void OutputBand(TQRBandPlan& plan, const QRectF& rect, const std::vector<QString>& texts,
                     double clipBottom);
     double BandHeight(TQRBandPlan& plan, std::vector<QString>& texts);
+    bool HiddenFill(const TQRDisplayPage& page, size_t bandStart, const TQRPrintItem& item,
+                    const QRectF& rect) const;
     void DropHiddenFill(TQRDisplayPage& page, size_t bandStart, size_t begin);
     bool IsColumnBand(const TQRCustomBand* band) const;
 

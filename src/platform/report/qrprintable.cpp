@@ -216,10 +216,16 @@ void TQRPrintable::PaintBackground(QPainter& painter, const QRectF& rect) const
         painter.fillRect(rect, m_color.ToQColor(Qt::white));
 }
 
-void TQRPrintable::Paint(QPainter& painter, const QRectF& rect, const QString& text, double scale,
-                         TQRPaintMode mode) const
+bool TQRPrintable::WhiteBackground() const
 {
-    PaintBackground(painter, rect);
+    return !m_transparent && m_color != clNone && m_color.ToQColor(Qt::white) == QColor(Qt::white);
+}
+
+void TQRPrintable::Paint(QPainter& painter, const QRectF& rect, const QString& text, double scale,
+                         TQRPaintMode mode, bool background) const
+{
+    if (background)
+        PaintBackground(painter, rect);
     PaintContents(painter, rect, text, scale, mode);
     m_frame->Paint(painter, rect, scale);
 }

@@ -64,9 +64,11 @@ public:
 
     // What the design surface shows (caption, field, expression ...).
     virtual QString DesignText() const;
-    // Background, contents and frame into `rect`.
+    // Background (unless left out), contents and frame into `rect`.
     void Paint(QPainter& painter, const QRectF& rect, const QString& text, double scale,
-               TQRPaintMode mode = TQRPaintMode::Design) const;
+               TQRPaintMode mode = TQRPaintMode::Design, bool background = true) const;
+    // The background is an opaque plain white fill.
+    bool WhiteBackground() const;
     // The contents alone (text, shape, picture), inside `rect`.
     virtual void PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
                                double scale, TQRPaintMode mode) const;
