@@ -26,9 +26,7 @@ const QString ReportRootName = QStringLiteral("frmKelDesign");
 // 2 binary).
 QString WithReportExtension(const QString& fileName, int filterIndex)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
-    if (suffix.compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0 ||
-        suffix.compare(QLatin1String("KRP"), Qt::CaseInsensitive) == 0)
+    if (IsReportName(fileName))
         return fileName;
     return fileName + (filterIndex == 2 ? QStringLiteral(".KRP") : QStringLiteral(".KTX"));
 }

@@ -201,6 +201,13 @@ bool IsTextReportName(const QString& fileName)
     return fileName.right(3).compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0;
 }
 
+bool IsReportName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("KRP"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsDataModuleName(const QString& fileName)
 {
     return QFileInfo(fileName).suffix().compare(QLatin1String("KDM"), Qt::CaseInsensitive) == 0;

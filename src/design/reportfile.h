@@ -39,6 +39,8 @@ TReportFileHead ParseReportFileHead(const QByteArray& data);
 QByteArray ReportFileHeadBytes(const QString& dmName, const QString& dmFile);
 // The file is a text report: its name ends in "KTX", without regard to case.
 bool IsTextReportName(const QString& fileName);
+// The name has a report extension, "KTX" or "KRP", without regard to case.
+bool IsReportName(const QString& fileName);
 // The name is that of a data-module file: extension "KDM", without regard to case.
 bool IsDataModuleName(const QString& fileName);
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-bool HasReportExtension(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix();
-    return suffix.compare(QLatin1String("KTX"), Qt::CaseInsensitive) == 0 ||
-           suffix.compare(QLatin1String("KRP"), Qt::CaseInsensitive) == 0;
-}
-
 // A window whose file could not be read goes at once, without the save question: there is
 // nothing in it to save.
 void DiscardFailedWindow(TForm* window)
@@ -91,7 +84,7 @@ bool TfrmKelmar::KelOpenFile(const QString& fileName)
         BringForward(open);
         return true;
     }
-    if (HasReportExtension(fileName)) {
+    if (IsReportName(fileName)) {
         TCustomKelDesignForm* form = CreateDesignForm();
         if (form->LoadFromFile(fileName))
             return true;
