@@ -14,7 +14,6 @@
 
 #include "design/kelbutton.h"
 
-#include <QFileInfo>
 #include <QMenu>
 
 namespace {
