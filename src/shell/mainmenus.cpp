@@ -3,7 +3,7 @@
 #include "design/kelbutton.h"
 #include "design/language.h"
 #include "shell/mainwindow.h"
-#include "shell/panelmanager.h"
+#include "design/panelmanager.h"
 
 #include <QLabel>
 #include <QMenu>

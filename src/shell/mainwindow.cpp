@@ -6,7 +6,7 @@
 #include "design/language.h"
 #include "platform/components/application.h"
 #include "shell/hintswitch.h"
-#include "shell/panelmanager.h"
+#include "design/panelmanager.h"
 #include "shell/vclbar.h"
 
 #include <QApplication>

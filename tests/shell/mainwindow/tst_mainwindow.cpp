@@ -14,7 +14,7 @@
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
 #include "shell/debugform.h"
-#include "shell/panelmanager.h"
+#include "design/panelmanager.h"
 #include "shell/speedbareditor.h"
 #include "shell/splash.h"
 #include "shell/vclbar.h"
