@@ -193,6 +193,8 @@ QString ApplySection(const QString& section, double value, bool withSign, const 
     if (withSign)
         out += u'-';
     auto emitIntDigit = [&](int index) {
+        if (index < 0 || index >= nDigits)
+            return;
         out += intDigits.at(index);
         const int remaining = nDigits - 1 - index;
         if (info.thousands && remaining > 0 && remaining % 3 == 0)
@@ -202,6 +204,7 @@ QString ApplySection(const QString& section, double value, bool withSign, const 
     int intSeen = 0;
     int decSeen = 0;
     bool afterPoint = false;
+    bool afterExponent = false;
     QChar quote;
     for (int i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
@@ -214,6 +217,8 @@ QString ApplySection(const QString& section, double value, bool withSign, const 
         }
         if (c == u'\'' || c == u'"') {
             quote = c;
+        } else if (afterExponent && (c == u'0' || c == u'#')) {
+            // Analyse counts no placeholder past the exponent, so no digit is left for these.
         } else if (info.scientific && (c == u'E' || c == u'e') && i + 1 < section.size() &&
                    (section.at(i + 1) == u'+' || section.at(i + 1) == u'-')) {
             const bool alwaysSign = section.at(i + 1) == u'+';
@@ -233,6 +238,7 @@ QString ApplySection(const QString& section, double value, bool withSign, const 
                 digits.prepend(QString(minDigits - digits.size(), u'0'));
             out += digits;
             i = j - 1;
+            afterExponent = true;
         } else if (c == u'0' || c == u'#') {
             if (afterPoint) {
                 if (decSeen < fraction.size())
@@ -251,6 +257,10 @@ QString ApplySection(const QString& section, double value, bool withSign, const 
             }
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
+            // A mask with no integer placeholder (".00") still shows the integer part.
+            if (info.intPlaceholders == 0 && !info.scientific)
+                for (int k = 0; k < nDigits; ++k)
+                    emitIntDigit(k);
             if (!fraction.isEmpty())
                 out += locale.decimalPoint();
         } else if (c == u',') {

@@ -16,6 +16,8 @@ class TstDbText : public QObject
 private slots:
     void formatFloat_data();
     void formatFloat();
+    void formatFloatOddMasks_data();
+    void formatFloatOddMasks();
     void floatToStrGeneral_data();
     void floatToStrGeneral();
     void formatDateTime_data();
@@ -80,6 +82,36 @@ void TstDbText::formatFloat()
     QCOMPARE(FormatFloat(mask, value, english), expected);
 }
 
+// Masks are outside input (a report file or a typed format): placeholders past the exponent,
+// a second exponent or none before it once made the writer index past the number's digits.
+void TstDbText::formatFloatOddMasks_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("placeholders after a second exponent")
+        << "00E-E000#000#00###" << 1234.5678 << "01E3E";
+    QTest::newRow("placeholders after the exponent digits")
+        << "0E+0 000000000000000000" << 1234.5678 << "1E+3 ";
+    QTest::newRow("exponent with no placeholder before it") << "E+100" << 1234.5678 << "E+31";
+    QTest::newRow("exponent with no placeholder, zero") << "E+100" << 0.0 << "E+01";
+    QTest::newRow("decimals after the exponent") << "0.0E+0.00" << 1234.5678 << "1.2E+3.";
+    QTest::newRow("an exponent sign at the very end") << "0E-" << 1234.5 << "1E3";
+    QTest::newRow("a lone quote") << "'" << 5.0 << "";
+    QTest::newRow("only separators") << ";;" << 5.0 << "";
+    QTest::newRow("no integer placeholder keeps the integer part")
+        << ".00" << 1234.5678 << "1234.57";
+    QTest::newRow("no integer placeholder, negative") << ".00" << -1.0 << "-1.00";
+}
+
+void TstDbText::formatFloatOddMasks()
+{
+    QFETCH(QString, mask);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatFloat(mask, value, english), expected);
+}
+
 void TstDbText::floatToStrGeneral_data()
 {
     QTest::addColumn<double>("value");
@@ -128,6 +160,12 @@ void TstDbText::formatDateTime_data()
                                          << "Day 5";
     QTest::newRow("letters without regard to case") << "YYYY-MM-DD"
                                                     << "2024-03-05";
+    QTest::newRow("an unterminated quote runs to the end") << "d 'of"
+                                                           << "5 of";
+    QTest::newRow("a marker cut short is text") << "hh a/"
+                                                << "14 a/";
+    QTest::newRow("over-long runs") << "zzzzz ssss"
+                                    << "0454545 0909";
 }
 
 void TstDbText::formatDateTime()
