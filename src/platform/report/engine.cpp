@@ -60,6 +60,7 @@ void TQRReportEngine::Reset()
     m_column = 0;
     m_pageHasBody = m_columnHasBody = m_breakPending = false;
     m_titleDone = false;
+    m_blanksDone = false;
     m_frameDepth = 0;
     const QLocale locale = m_runInfo.Locale;
     m_runInfo = TQRRunInfo();
@@ -324,6 +325,11 @@ void TQRReportEngine::RunRecords(MasterRun& run, int depth)
 
 void TQRReportEngine::PrintRecord(MasterRun& run, int depth)
 {
+    if (run.Panel == m_report && !m_blanksDone) {
+        // The blank positions come before everything the first record prints.
+        m_blanksDone = true;
+        PrintBlankDetails(run.Detail);
+    }
     if (run.Panel == m_report)
         ++m_runInfo.DetailNumber;
     for (TQRPrintItem* item : run.Aggregates)
@@ -462,16 +468,8 @@ bool TQRReportEngine::PrintBand(TQRCustomBand* band, std::optional<double> fixed
 
     const bool columnBand = IsColumnBand(band);
     const bool frame = m_frameDepth > 0;
-    if (!frame) {
-        if (m_breakPending) {
-            m_breakPending = false;
-            NewPage();
-        }
-        if (band->ForceNewPage() && m_pageHasBody)
-            NewPage();
-        else if (band->ForceNewColumn() && m_columnHasBody)
-            columnBand ? NewColumn() : NewPage();
-    }
+    if (!frame)
+        ForcedBreaks(band, columnBand);
     std::vector<QString> texts;
     double height = BandHeight(*plan, texts);
     if (!frame && !fixedTop && m_y + height > Limit() && m_columnHasBody) {
@@ -505,6 +503,44 @@ bool TQRReportEngine::PrintBand(TQRCustomBand* band, std::optional<double> fixed
     if (child && child->PrintOrder() != QRTypes::cboBeforeParent)
         PrintBand(child, {}, depth + 1);
     return true;
+}
+
+void TQRReportEngine::ForcedBreaks(const TQRCustomBand* band, bool columnBand)
+{
+    if (m_breakPending) {
+        m_breakPending = false;
+        NewPage();
+    }
+    if (band->ForceNewPage() && m_pageHasBody)
+        NewPage();
+    else if (band->ForceNewColumn() && m_columnHasBody)
+        columnBand ? NewColumn() : NewPage();
+}
+
+void TQRReportEngine::PrintBlankDetails(TQRCustomBand* detail)
+{
+    if (!detail || !detail->BandEnabled() || m_blankDetails <= 0)
+        return;
+    const auto plan = m_plans.value(detail);
+    if (!plan)
+        return;
+    // Only the band's own height: a blank position has no record to stretch it.
+    const double height = plan->Height;
+    const bool columnBand = IsColumnBand(detail);
+    for (int i = 0; i < m_blankDetails; ++i) {
+        // Positions that take no room and force no break leave the run where it is.
+        if (height <= 0 && !detail->ForceNewPage() && !detail->ForceNewColumn() &&
+            !detail->AlignToBottom())
+            break;
+        ForcedBreaks(detail, columnBand);
+        if (m_y + height > Limit() && m_columnHasBody)
+            columnBand ? NewColumn() : NewPage();
+        const double top = detail->AlignToBottom() ? std::max(m_y, Limit() - height) : m_y;
+        m_y = top + height;
+        m_pageHasBody = m_columnHasBody = true;
+        if (detail->AlignToBottom())
+            m_breakPending = true;
+    }
 }
 
 void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,

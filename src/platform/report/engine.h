@@ -43,6 +43,10 @@ public:
     // The date and time the run shows; by default the moment Prepare starts.
     void SetNow(const QDateTime& now) { m_now = now; }
     void SetLocale(const QLocale& locale) { m_runInfo.Locale = locale; }
+    // Leaves `count` detail positions blank before the report's first record: each moves the
+    // column, row and page on exactly as a printed detail band would, prints nothing and uses
+    // no record (labels on a sheet that is already partly used). The report is not changed.
+    void SetBlankDetails(int count) { m_blankDetails = std::max(0, count); }
 
     // Makes the pages. Closed data sets that drive bands are opened for the run and closed
     // again after it. False with ErrorText when the report could not run; the pages made
@@ -103,6 +107,8 @@ private:
     int ChangedGroup(MasterRun& run);
 
     bool PrintBand(TQRCustomBand* band, std::optional<double> fixedTop = {}, int depth = 0);
+    void ForcedBreaks(const TQRCustomBand* band, bool columnBand);
+    void PrintBlankDetails(TQRCustomBand* detail);
     void OutputBand(TQRBandPlan& plan, const QRectF& rect, const std::vector<QString>& texts,
                     double clipBottom);
     double BandHeight(TQRBandPlan& plan, std::vector<QString>& texts);
@@ -122,6 +128,7 @@ private:
 
     TQuickRep* m_report;
     QDateTime m_now;
+    int m_blankDetails = 0;
     QString m_error;
     TQRPageList m_pages;
     QList<TDataSet*> m_dataSets;
@@ -159,5 +166,6 @@ private:
     bool m_columnHasBody = false;
     bool m_breakPending = false;
     bool m_titleDone = false;
+    bool m_blanksDone = false;
     int m_frameDepth = 0; // printing page or column furniture: no breaks there
 };

@@ -10,8 +10,9 @@
 
 namespace {
 
-bool prepare(TQRReportEngine& engine)
+bool prepare(TQRReportEngine& engine, const TQRRunOptions& options)
 {
+    engine.SetBlankDetails(options.BlankDetails);
     if (engine.Prepare())
         return true;
     MessageDlg(engine.ErrorText(), mtError, mbOK);
@@ -33,20 +34,20 @@ TQROutputOptions QRReportOutputOptions(const TQuickRep* report)
     return options;
 }
 
-bool QRPrintReport(TQuickRep* report)
+bool QRPrintReport(TQuickRep* report, const TQRRunOptions& options)
 {
     TQRReportEngine engine(report);
-    if (!prepare(engine))
+    if (!prepare(engine, options))
         return false;
     if (engine.Pages().PageCount() > 0)
         QRPrintPages(engine.Pages(), QRReportOutputOptions(report));
     return true;
 }
 
-bool QRPreviewReport(TQuickRep* report)
+bool QRPreviewReport(TQuickRep* report, const TQRRunOptions& options)
 {
     TQRReportEngine engine(report);
-    if (!prepare(engine))
+    if (!prepare(engine, options))
         return false;
     TQRPreview preview(engine.Pages(), QRReportOutputOptions(report), QApplication::activeWindow());
     // The report's own wishes for its preview window.

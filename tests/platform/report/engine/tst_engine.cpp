@@ -17,6 +17,8 @@ private slots:
     void subDetailPerMasterRecord();
     void childBandFollowsItsParent();
     void twoColumns();
+    void blankDetailPositions_data();
+    void blankDetailPositions();
     void forceNewPage();
     void stretchedMemoPushesTheNextBand();
     void printCondition_data();
@@ -230,6 +232,76 @@ void TestEngine::twoColumns()
     QVERIFY(r.Prepare());
     QCOMPARE(r.Pages().PageCount(), 30);
     QCOMPARE(r.TextsAt(secondColumn).mid(0, 2), (QStringList{QStringLiteral("Order"), all.at(1)}));
+}
+
+void TestEngine::blankDetailPositions_data()
+{
+    QTest::addColumn<int>("blanks");
+    QTest::addColumn<int>("records"); // 0: the report has no data set, one pass prints "Once"
+    QTest::addColumn<bool>("forceNewColumn");
+
+    // A sheet of 2 x 10 labels: 2770 / 277 gives exactly ten rows a column.
+    QTest::newRow("none blank: label 1 first") << 0 << 10 << false;
+    QTest::newRow("label 13: second column, third row") << 12 << 10 << false;
+    QTest::newRow("label 20: the rest go on to the next sheet") << 19 << 4 << false;
+    QTest::newRow("a whole sheet blank") << 20 << 3 << false;
+    QTest::newRow("no data set: the one pass moves on") << 3 << 0 << false;
+    // Each detail starts a column: so does each blank position.
+    QTest::newRow("forced new columns") << 3 << 4 << true;
+}
+
+void TestEngine::blankDetailPositions()
+{
+    QFETCH(int, blanks);
+    QFETCH(int, records);
+    QFETCH(bool, forceNewColumn);
+
+    constexpr double kLabel = 277;
+    Report r;
+    r.report->Page()->SetColumns(2);
+    TQRBand* detail = r.Band(rbDetail, kLabel);
+    detail->SetForceNewColumn(forceNewColumn);
+    QStringList expected{QStringLiteral("Once")};
+    if (records > 0) {
+        TQuery* orders = r.Query(
+            QStringLiteral("Orders"),
+            QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo LIMIT %1").arg(records));
+        r.report->SetDataSet(orders);
+        r.Text(detail, orders, QStringLiteral("OrderNo"), 0);
+        expected = Report::Column(orders, QStringLiteral("OrderNo"));
+    } else {
+        r.Label(detail, QStringLiteral("Once"), 0);
+    }
+    r.engine = std::make_unique<TQRReportEngine>(r.report.get());
+    r.engine->SetLocale(QLocale::c());
+    r.engine->SetBlankDetails(blanks);
+    QVERIFY2(r.engine->Prepare(), qPrintable(r.engine->ErrorText()));
+
+    // Every record once, in order, each on the position after the one before.
+    const QList<Report::Run> runs = r.Runs();
+    QStringList printed;
+    for (const Report::Run& run : runs)
+        printed.append(run.text);
+    QCOMPARE(printed, expected);
+    const int rows = forceNewColumn ? 1 : 10;
+    const double columnWidth = (2100 - 2 * kMargin) / 2;
+    for (int k = 0; k < runs.size(); ++k) {
+        const int position = blanks + k;
+        const int page = position / (2 * rows) + 1;
+        const int column = position % (2 * rows) / rows;
+        const int row = position % rows;
+        QCOMPARE(runs.at(k).page, page);
+        QVERIFY2(std::abs(runs.at(k).rect.left() - (kMargin + column * columnWidth)) < 10,
+                 qPrintable(runs.at(k).text));
+        QVERIFY2(std::abs(runs.at(k).rect.top() - (kMargin + row * kLabel)) < 10,
+                 qPrintable(runs.at(k).text));
+    }
+    QCOMPARE(r.Pages().PageCount(), (blanks + int(expected.size()) - 1) / (2 * rows) + 1);
+    // The run leaves the report as it was: a second run without blanks starts at label 1.
+    r.engine->SetBlankDetails(0);
+    QVERIFY(r.engine->Prepare());
+    QCOMPARE(r.Runs().first().page, 1);
+    QVERIFY(std::abs(r.Runs().first().rect.top() - kMargin) < 10);
 }
 
 void TestEngine::forceNewPage()
