@@ -196,6 +196,20 @@ void TDataSet::CheckInactive(const char* what) const
                 .arg(DisplayName(), QLatin1String(what)));
 }
 
+TRecordPeek::TRecordPeek(TDataSet& dataSet, int recNo)
+    : m_dataSet(dataSet), m_saved(dataSet.m_currentRow)
+{
+    const int row = recNo - 1;
+    dataSet.m_currentRow = dataSet.Active() && row >= 0 && row < dataSet.m_rows.RowCount()
+                               ? dataSet.m_rows.Row(row)
+                               : nullptr;
+}
+
+TRecordPeek::~TRecordPeek()
+{
+    m_dataSet.m_currentRow = m_saved;
+}
+
 void TDataSet::SetCurrent(int row)
 {
     m_current = row;

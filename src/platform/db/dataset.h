@@ -145,6 +145,7 @@ protected:
 
 private:
     friend class TFieldDefs;
+    friend class TRecordPeek;
     void DoOpen();
     void DoClose();
     void BindFields();
@@ -171,4 +172,21 @@ private:
     QList<TDataSource*> m_dataSources;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
+};
+
+// While it lives, the fields of an open data set read record `recNo` (1-based) in place of the
+// current one; the cursor does not move and no data source is told. A view that shows many
+// records at once reads them this way without re-reading details on every row. A record number
+// out of range reads as null values.
+class TRecordPeek
+{
+public:
+    TRecordPeek(TDataSet& dataSet, int recNo);
+    ~TRecordPeek();
+    TRecordPeek(const TRecordPeek&) = delete;
+    TRecordPeek& operator=(const TRecordPeek&) = delete;
+
+private:
+    TDataSet& m_dataSet;
+    const QVariant* m_saved;
 };
