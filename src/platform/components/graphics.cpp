@@ -436,6 +436,53 @@ QPainter::CompositionMode TPen::ToCompositionMode(TPenMode mode)
     return QPainter::CompositionMode_SourceOver;
 }
 
+QColor TPen::PlainModeColor(TPenMode mode, const QColor& color)
+{
+    if (mode == pmNop)
+        return Qt::transparent;
+    // Each channel of the paper is all ones.
+    const auto channel = [mode](int p) -> int {
+        constexpr int d = 0xFF;
+        switch (mode) {
+        case pmBlack:
+            return 0;
+        case pmWhite:
+            return 0xFF;
+        case pmNop:
+            return d;
+        case pmNot:
+            return ~d;
+        case pmCopy:
+            return p;
+        case pmNotCopy:
+            return ~p;
+        case pmMergePenNot:
+            return p | ~d;
+        case pmMaskPenNot:
+            return p & ~d;
+        case pmMergeNotPen:
+            return ~p | d;
+        case pmMaskNotPen:
+            return ~p & d;
+        case pmMerge:
+            return p | d;
+        case pmNotMerge:
+            return ~(p | d);
+        case pmMask:
+            return p & d;
+        case pmNotMask:
+            return ~(p & d);
+        case pmXor:
+            return p ^ d;
+        case pmNotXor:
+            return ~(p ^ d);
+        }
+        return p;
+    };
+    return QColor(channel(color.red()) & 0xFF, channel(color.green()) & 0xFF,
+                  channel(color.blue()) & 0xFF, color.alpha());
+}
+
 QPen TPen::ToQPen(double scale) const
 {
     QColor color = m_color.ToQColor();

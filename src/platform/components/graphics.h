@@ -222,6 +222,10 @@ public:
     static Qt::PenStyle ToQtStyle(TPenStyle style);
     // The raster operation of a pen mode (pmCopy -> SourceOver).
     static QPainter::CompositionMode ToCompositionMode(TPenMode mode);
+    // What drawing `color` in `mode` leaves on white paper, as a plain colour: PDF files and
+    // printers know no raster operations, so the page shows there what the screen shows over a
+    // white band. Transparent for pmNop, which draws nothing.
+    static QColor PlainModeColor(TPenMode mode, const QColor& color);
 
 private:
     TColor m_color = clBlack;

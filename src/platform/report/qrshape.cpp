@@ -41,22 +41,34 @@ void TQRShape::PaintContents(QPainter& painter, const QRectF& rect, const QStrin
     const double penWidth = m_pen->Width() <= 0 ? 1.0 : m_pen->Width() * scale;
     if (m_pen->Width() > 0)
         pen.setWidthF(penWidth);
+    QBrush brush = m_brush->ToQBrush();
+    const TPenMode penMode = m_pen->Mode();
+    if (penMode != TPen::pmCopy) {
+        // Only the screen's raster engine honours raster operations; pages (and so PDF files
+        // and printers) get the colours the mode gives on white paper.
+        const QPaintEngine* engine = painter.paintEngine();
+        if (engine && engine->type() == QPaintEngine::Raster &&
+            engine->hasFeature(QPaintEngine::RasterOpModes)) {
+            painter.setCompositionMode(TPen::ToCompositionMode(penMode));
+        } else {
+            pen.setColor(TPen::PlainModeColor(penMode, pen.color()));
+            if (brush.style() != Qt::NoBrush)
+                brush.setColor(TPen::PlainModeColor(penMode, brush.color()));
+        }
+    }
     painter.setPen(pen);
-    if (m_pen->Mode() != TPen::pmCopy && painter.device() &&
-        painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-        painter.setCompositionMode(TPen::ToCompositionMode(m_pen->Mode()));
     // Lines and outlines stay inside the box: the pen's middle runs half a width in.
     const double inset = m_pen->Style() == TPen::psClear ? 0.0 : penWidth / 2.0;
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
     const double adjust = m_vertAdjust * scale;
     switch (m_shape) {
     case qrsRectangle:
-        painter.setBrush(m_brush->ToQBrush());
+        painter.setBrush(brush);
         painter.drawRect(inner);
         break;
     case qrsCircle:
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setBrush(m_brush->ToQBrush());
+        painter.setBrush(brush);
         painter.drawEllipse(inner);
         break;
     case qrsVertLine: {
