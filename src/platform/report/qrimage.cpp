@@ -33,6 +33,11 @@ void PaintPicture(QPainter& painter, const QRectF& rect, const QImage& image, do
     painter.restore();
 }
 
+QString UndrawnPictureCaption(const QString& format)
+{
+    return format + QStringLiteral(" (not shown)");
+}
+
 void PaintPicturePlaceholder(QPainter& painter, const QRectF& rect, const QString& caption,
                              double scale)
 {
@@ -115,9 +120,11 @@ void TQRImage::PaintContents(QPainter& painter, const QRectF& rect, const QStrin
     const QImage& image = m_picture->Image();
     if (!image.isNull())
         PaintPicture(painter, rect, image, scale, m_center, m_stretch);
+    else if (!m_picture->IsEmpty())
+        // A picture Qt cannot draw (a metafile) is kept as it is; the page shows where it is.
+        PaintPicturePlaceholder(painter, rect, UndrawnPictureCaption(m_picture->Format()), scale);
     else if (mode == TQRPaintMode::Design)
-        PaintPicturePlaceholder(painter, rect, m_picture->IsEmpty() ? Name() : m_picture->Format(),
-                                scale);
+        PaintPicturePlaceholder(painter, rect, Name(), scale);
 }
 
 // ---- TQRDBImage

@@ -8,7 +8,9 @@
 // its natural size (96 per inch, times `scale`) from the top left corner.
 void PaintPicture(QPainter& painter, const QRectF& rect, const QImage& image, double scale,
                   bool center, bool stretch);
-// The design surface's stand-in for a missing picture: a light box with `caption`.
+// The stand-in for a missing picture: a light box with `caption`.
+// The caption of a stored picture that cannot be drawn here ("TMetafile (not shown)").
+QString UndrawnPictureCaption(const QString& format);
 void PaintPicturePlaceholder(QPainter& painter, const QRectF& rect, const QString& caption,
                              double scale);
 

@@ -82,6 +82,8 @@ bool TPicture::LoadFromFile(const QString& fileName, QString* error)
         format = QStringLiteral("TJPEGImage");
     else if (ext == QLatin1String("png"))
         format = QStringLiteral("TPngImage");
+    else if (ext == QLatin1String("gif") || ext == QLatin1String("svg"))
+        return LoadConverted(bytes, ext.toLatin1(), error);
     else {
         if (error)
             *error = QStringLiteral("Unknown picture type");
@@ -93,6 +95,38 @@ bool TPicture::LoadFromFile(const QString& fileName, QString* error)
         return false;
     }
     SetImage(format, bytes);
+    return true;
+}
+
+bool TPicture::LoadConverted(const QByteArray& bytes, const QByteArray& format, QString* error)
+{
+    // Report files know no GIF or SVG picture class: the picture is kept as PNG, the first
+    // frame of an animation, a drawing at its own size.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > 64LL * 1024 * 1024) {
+        if (error)
+            *error = QStringLiteral("The picture is too large");
+        return false;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (error)
+            *error = QStringLiteral("The file holds no readable picture");
+        return false;
+    }
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!image.save(&out, "PNG")) {
+        if (error)
+            *error = QStringLiteral("The picture cannot be converted");
+        return false;
+    }
+    SetImage(QStringLiteral("TPngImage"), png);
     return true;
 }
 

@@ -28,8 +28,9 @@ public:
     const QImage& Image() const;
     QSize NaturalSize() const;
 
-    // Takes an image file; the format follows the extension. False when the file cannot be read
-    // or is no picture; the picture is then unchanged.
+    // Takes an image file (BMP, ICO, EMF, WMF, JPEG, PNG, GIF, SVG); the format follows the
+    // extension. False when the file cannot be read or is no picture; the picture is then
+    // unchanged and `error` says why.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
     void SetImage(const QString& format, const QByteArray& imageBytes);
     void Clear();
@@ -42,6 +43,8 @@ public:
     void DefineProperties(TFiler& filer) override;
 
 private:
+    bool LoadConverted(const QByteArray& bytes, const QByteArray& format, QString* error);
+
     QString m_format;
     QByteArray m_image;
     QByteArray m_streamData; // as read, written back unchanged
