@@ -23,15 +23,6 @@ bool IsLocked(const TControl* control, qint32 bit)
     return (control->Tag() & bit) != 0;
 }
 
-// Deleting a control frees what is placed on it, so a locked control anywhere below it keeps it.
-bool HoldsUndeletable(const TControl* control)
-{
-    for (const TControl* child : control->findChildren<TControl*>())
-        if (child->Owner() == control->Owner() && IsLocked(child, TagNoDelete))
-            return true;
-    return false;
-}
-
 // An entry that a drag moves: not the report or a band (the report lays bands out), not locked.
 bool IsMovable(const TControl* control)
 {
@@ -56,6 +47,18 @@ bool PlaceControl(TControl* control, int left, int top)
 }
 
 } // namespace
+
+bool CanDeleteControl(const TControl* control)
+{
+    if (!control || IsLocked(control, TagNoDelete))
+        return false;
+    // Deleting a control frees what is placed on it, so a locked control anywhere below it
+    // keeps it.
+    for (const TControl* child : control->findChildren<TControl*>())
+        if (child->Owner() == control->Owner() && IsLocked(child, TagNoDelete))
+            return false;
+    return true;
+}
 
 // The paste flag: the clipboard holds controls as component text.
 static bool ClipboardHasComponents()
@@ -103,8 +106,7 @@ void TCustomKelDesignForm::DeleteSelection()
     while (!Selection->IsEmpty()) {
         QPointer<TControl> control = Selection->ControlAt(0);
         Selection->Delete(0);
-        if (!control || IsReport(control) || IsLocked(control, TagNoDelete) ||
-            HoldsUndeletable(control))
+        if (!control || IsReport(control) || !CanDeleteControl(control))
             continue;
         // Entries of controls placed on the one going would point at freed controls.
         delete control.data();

@@ -347,6 +347,17 @@ TControl* TCustomKelDesignForm::SelectionNext()
     return nullptr;
 }
 
+void TCustomKelDesignForm::PurgeSelection()
+{
+    int before = 0;
+    for (int i = 0; i <= SelectionIndex && i < Selection->Count(); ++i)
+        if (!Selection->ControlAt(i))
+            ++before;
+    Selection->Purge();
+    if (SelectionIndex >= 0)
+        SelectionIndex -= before;
+}
+
 // --- painting suspension around file writes ---
 
 void LockFormUpdate(QWidget* control)

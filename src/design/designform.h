@@ -34,6 +34,9 @@ enum TKelEditFlag : int {
 constexpr qint32 TagNoDelete = 1;
 constexpr qint32 TagNoMove = 4;
 
+// Neither `control` nor a control placed on it (of the same owner) is locked against deletion.
+bool CanDeleteControl(const TControl* control);
+
 class TCustomKelDesignForm : public TForm
 {
     Q_OBJECT
@@ -74,6 +77,8 @@ public:
     // 21, 22. The selection walk.
     virtual void SelectionReset();
     virtual TControl* SelectionNext();
+    // Drops the entries of destroyed controls; a walk under way goes on with the next control.
+    void PurgeSelection();
     // 23, 24. Clipboard.
     virtual void CopySelection();
     virtual void PasteComponents();

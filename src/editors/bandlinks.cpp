@@ -1,0 +1,119 @@
+#include "editors/bandlinks.h"
+
+#include "design/designer.h"
+#include "design/designform.h"
+#include "design/kelbasic.h"
+#include "design/selection.h"
+#include "platform/report/qrbands.h"
+
+#include <QApplication>
+
+namespace {
+
+// A band made by a panel: a designing control of the window, with its name label when the
+// design settings show band names.
+void PrepareNewBand(TQRCustomBand* band)
+{
+    if (ShowBandNames)
+        CreateBandNameLabel(band);
+    SetDesignMode(band);
+}
+
+// Frees a band the user asked to take away, unless it is locked; the selection forgets it and
+// what stood on it at once.
+bool FreeBand(TQRCustomBand* band)
+{
+    if (!CanDeleteControl(band)) {
+        QApplication::beep();
+        return false;
+    }
+    TCustomKelDesignForm* form = OwnerDesignForm(band);
+    delete band;
+    if (form)
+        form->PurgeSelection();
+    return true;
+}
+
+} // namespace
+
+TQRChildBand* AddChildBand(TQRCustomBand* band)
+{
+    if (!band)
+        return nullptr;
+    if (TQRChildBand* child = band->ChildBand())
+        return child;
+    auto* child = new TQRChildBand(band->Owner());
+    // Named, so that a child band of its own can name it as its parent in the report file.
+    if (child->Owner())
+        SetUniqueName(child);
+    if (TControl* parent = band->Parent())
+        child->SetParentComponent(parent);
+    child->SetParentBand(band);
+    PrepareNewBand(child);
+    return child;
+}
+
+bool FreeChildBand(TQRCustomBand* band)
+{
+    if (!band)
+        return false;
+    TQRChildBand* child = band->ChildBand();
+    if (!child)
+        return true;
+    if (!CanDeleteControl(child)) {
+        QApplication::beep();
+        return false;
+    }
+    if (TQRChildBand* grandChild = child->ChildBand())
+        grandChild->SetParentBand(band);
+    return FreeBand(child);
+}
+
+QString SubDetailBandName(const TQRSubDetail* subDetail, const QString& suffix)
+{
+    const QString base = subDetail ? subDetail->Name().mid(1) + suffix : suffix;
+    const TComponent* owner = subDetail ? subDetail->Owner() : nullptr;
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!owner || !owner->FindComponent(name))
+            return name;
+    }
+}
+
+TQRBand* AddSubDetailBand(TQRSubDetail* subDetail, bool header)
+{
+    if (!subDetail)
+        return nullptr;
+    if (TQRBand* band = header ? subDetail->HeaderBand() : subDetail->FooterBand())
+        return band;
+    auto* band = new TQRBand(subDetail->Owner());
+    band->SetBandType(header ? rbGroupHeader : rbGroupFooter);
+    band->SetName(
+        SubDetailBandName(subDetail, header ? QStringLiteral("Header") : QStringLiteral("Footer")));
+    if (TControl* parent = subDetail->Parent())
+        band->SetParentComponent(parent);
+    PrepareNewBand(band);
+    if (header)
+        subDetail->SetHeaderBand(band);
+    else
+        subDetail->SetFooterBand(band);
+    return band;
+}
+
+bool FreeSubDetailBand(TQRSubDetail* subDetail, bool header)
+{
+    if (!subDetail)
+        return false;
+    TQRBand* band = header ? subDetail->HeaderBand() : subDetail->FooterBand();
+    if (!band)
+        return true;
+    if (!CanDeleteControl(band)) {
+        QApplication::beep();
+        return false;
+    }
+    if (header)
+        subDetail->SetHeaderBand(nullptr);
+    else
+        subDetail->SetFooterBand(nullptr);
+    return FreeBand(band);
+}
