@@ -1,8 +1,10 @@
 #include "qrrichtext.h"
 
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 #include "qrunits.h"
-#include "rtfdocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
@@ -10,31 +12,13 @@
 #include <QTextDocument>
 #include <cmath>
 
-QString RichTextPlainText(const QByteArray& rtf)
+QString RichTextPlainText(const QString& source)
 {
-    QString text = RtfToDocument(rtf, QFont(), QColor(Qt::black))->toPlainText();
+    QString text = ReadRichText(source).document->toPlainText();
     text.replace(QChar::LineSeparator, u'\n');
     while (text.endsWith(u'\n'))
         text.chop(1);
     return text;
-}
-
-QByteArray PlainTextToRichText(const QString& text)
-{
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == '\n')
-            rtf += "\\par\n";
-        else if (u == '\\' || u == '{' || u == '}')
-            rtf += '\\' + QByteArray(1, char(u));
-        else if (u < 128)
-            rtf += char(u);
-        else
-            rtf += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-    rtf += "}";
-    return rtf;
 }
 
 // ---- TQRCustomRichText
@@ -47,35 +31,42 @@ TQRCustomRichText::TQRCustomRichText(TComponent* owner) : TQRPrintable(owner)
     Size()->SetValues(height, 0, 0, width);
 }
 
-void TQRCustomRichText::PaintRichText(QPainter& painter, const QRectF& rect, const QByteArray& rtf,
+void TQRCustomRichText::PaintRichText(QPainter& painter, const QRectF& rect, const QString& source,
                                       double scale) const
 {
-    if (rtf.isEmpty() || scale <= 0)
+    if (source.isEmpty() || scale <= 0)
         return;
-    const auto document = layout(rtf, rect.width() / scale);
+    const auto document = layout(source, rect.width() / scale);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
-    document->drawContents(&painter, QRectF(0, 0, rect.width() / scale, rect.height() / scale));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, 0, rect.width() / scale, rect.height() / scale);
+    // Text that sets no colour of its own prints in the printable's font colour.
+    context.palette.setColor(QPalette::Text, Font()->Color().ToQColor(Qt::black));
+    document->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
-double TQRCustomRichText::RichTextHeight(const QByteArray& rtf, double width) const
+double TQRCustomRichText::RichTextHeight(const QString& source, double width) const
 {
-    if (rtf.isEmpty())
+    if (source.isEmpty())
         return QFontMetricsF(Font()->ToQFont()).height();
-    return std::ceil(layout(rtf, width)->size().height());
+    return std::ceil(layout(source, width)->size().height());
 }
 
-std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QByteArray& rtf, double width) const
+std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QString& source, double width) const
 {
-    auto document = RtfToDocument(rtf, Font()->ToQFont(), Font()->Color().ToQColor(Qt::black));
+    TRtfReadOptions options;
+    options.defaultFont = Font()->ToQFont();
+    options.sizeUnit = TRtfSizeUnit::DesignPixels;
+    std::unique_ptr<QTextDocument> document = ReadRichText(source, options).document;
     // The printable's alignment holds for paragraphs that set none of their own.
     if (Alignment() != taLeftJustify) {
         const Qt::Alignment align = Alignment() == taCenter ? Qt::AlignHCenter : Qt::AlignRight;
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            if (block.blockFormat().alignment() & Qt::AlignLeft) {
+            if (!block.blockFormat().hasProperty(QTextFormat::BlockAlignment)) {
                 QTextCursor cursor(block);
                 QTextBlockFormat format = block.blockFormat();
                 format.setAlignment(align);
@@ -91,49 +82,53 @@ std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QByteArray& rtf, 
 
 TQRRichText::TQRRichText(TComponent* owner) : TQRCustomRichText(owner) {}
 
-bool TQRRichText::SetRichText(const QByteArray& rtf)
+QString TQRRichText::RichText() const
 {
-    if (rtf.size() > MaxRichTextSize)
+    return m_lines.join(u'\n');
+}
+
+bool TQRRichText::SetRichText(const QString& source)
+{
+    if (source.size() > MaxRichTextSize)
         return false;
-    m_rtf = rtf;
+    QString text = source;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     update();
     return true;
 }
 
 QStringList TQRRichText::Lines() const
 {
-    if (m_rtf.isEmpty())
-        return {};
-    QString source = QString::fromLatin1(m_rtf);
-    source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return source.split(u'\n');
+    return m_lines;
 }
 
 void TQRRichText::SetLines(const QStringList& lines)
 {
-    // RTF is 7-bit text; anything else is kept as Latin-1 bytes.
-    SetRichText(lines.join(u'\n').toLatin1());
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1;
+    if (size > MaxRichTextSize)
+        return;
+    m_lines = lines;
+    update();
 }
 
 QString TQRRichText::DesignText() const
 {
-    const QString text = RichTextPlainText(m_rtf);
+    const QString text = RichTextPlainText(RichText());
     return text.isEmpty() ? Name() : text;
 }
 
 void TQRRichText::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
                                 double scale, TQRPaintMode) const
 {
-    if (m_rtf.isEmpty()) {
-        TQRCustomRichText::PaintRichText(painter, rect, text.toLatin1(), scale);
-        return;
-    }
-    PaintRichText(painter, rect, m_rtf, scale);
+    PaintRichText(painter, rect, m_lines.isEmpty() ? text : RichText(), scale);
 }
 
 double TQRRichText::ContentHeight(const QString&, double width) const
 {
-    return RichTextHeight(m_rtf, width);
+    return RichTextHeight(RichText(), width);
 }
 
 // ---- TQRDBRichText
@@ -163,18 +158,15 @@ QString TQRDBRichText::DesignText() const
 void TQRDBRichText::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
                                   double scale, TQRPaintMode) const
 {
-    PaintRichText(painter, rect, FieldRichText(text), scale);
+    PaintRichText(painter, rect, text, scale);
 }
 
 double TQRDBRichText::ContentHeight(const QString& text, double width) const
 {
-    return RichTextHeight(FieldRichText(text), width);
+    return RichTextHeight(text, width);
 }
 
-QByteArray TQRDBRichText::FieldRichText(const QString& value)
+QString TQRDBRichText::FieldRichText(const QString& value)
 {
-    // A field holds RTF source, or plain text that is shown as it is.
-    if (value.trimmed().startsWith(QLatin1String("{\\rtf")))
-        return value.toLatin1();
-    return PlainTextToRichText(value);
+    return IsRichText(value) ? value : PlainTextToRtf(value);
 }

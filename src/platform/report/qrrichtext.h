@@ -3,15 +3,13 @@
 #include "platform/db/dataset.h"
 #include "qrprintable.h"
 
-#include <QByteArray>
+#include <QString>
 #include <memory>
 
 class QTextDocument;
 
-// Rich text is kept as RTF bytes and painted through RtfToDocument; the plain text of RTF and
-// RTF of a plain text.
-QString RichTextPlainText(const QByteArray& rtf);
-QByteArray PlainTextToRichText(const QString& text);
+// The plain text of a rich text (RTF, or plain lines that are taken as they are).
+QString RichTextPlainText(const QString& source);
 
 // Base of the rich-text printables: paints and measures RTF in the printable's box.
 class TQRCustomRichText : public TQRPrintable
@@ -21,17 +19,19 @@ class TQRCustomRichText : public TQRPrintable
 public:
     explicit TQRCustomRichText(TComponent* owner);
 
-    // Paints `rtf` (the design text is ignored; PaintContents shows the printable's own RTF).
-    void PaintRichText(QPainter& painter, const QRectF& rect, const QByteArray& rtf,
+    // Paints `source` (RTF or plain text) in the printable's font, colour and alignment where
+    // the text sets none of its own.
+    void PaintRichText(QPainter& painter, const QRectF& rect, const QString& source,
                        double scale) const;
-    // Design pixels the RTF needs at `width` design pixels.
-    double RichTextHeight(const QByteArray& rtf, double width) const;
+    // Design pixels the text needs at `width` design pixels.
+    double RichTextHeight(const QString& source, double width) const;
 
 private:
-    std::unique_ptr<QTextDocument> layout(const QByteArray& rtf, double width) const;
+    std::unique_ptr<QTextDocument> layout(const QString& source, double width) const;
 };
 
-// A fixed rich text, streamed as `Lines.Strings`: the lines of its RTF source.
+// A fixed rich text, streamed as `Lines.Strings`: the lines of its RTF source, or plain lines.
+// The lines are kept exactly as read or set, so an untouched report writes them back as they were.
 class TQRRichText : public TQRCustomRichText
 {
     Q_OBJECT
@@ -49,9 +49,10 @@ public:
 
     explicit TQRRichText(TComponent* owner = nullptr);
 
-    QByteArray RichText() const { return m_rtf; }
-    // False (nothing changed) for data above MaxRichTextSize.
-    bool SetRichText(const QByteArray& rtf);
+    // The lines joined by line feeds.
+    QString RichText() const;
+    // False (nothing changed) for text above MaxRichTextSize.
+    bool SetRichText(const QString& source);
     QStringList Lines() const;
     void SetLines(const QStringList& lines);
 
@@ -61,7 +62,7 @@ public:
     double ContentHeight(const QString& text, double width) const override;
 
 private:
-    QByteArray m_rtf;
+    QStringList m_lines;
 };
 
 // The rich text in a field of a data set.
@@ -90,7 +91,8 @@ public:
     void PaintContents(QPainter& painter, const QRectF& rect, const QString& text, double scale,
                        TQRPaintMode mode) const override;
     double ContentHeight(const QString& text, double width) const override;
-    static QByteArray FieldRichText(const QString& value);
+    // The RTF a field value prints: RTF as it is, plain text made into RTF.
+    static QString FieldRichText(const QString& value);
 
 private:
     QString m_dataField;

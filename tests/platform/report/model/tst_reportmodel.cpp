@@ -2,7 +2,7 @@
 
 #include "platform/components/identconsts.h"
 #include "platform/report/qrunits.h"
-#include "platform/report/rtfdocument.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -357,7 +357,8 @@ void TestReportModel::designTexts()
     QCOMPARE(text("Terms"), QStringLiteral("Terms: net 30 days\nPrices in euro."));
     QCOMPARE(report->Bands()->DetailBand()->BandTypeText(), QStringLiteral("Detail band"));
     // A rich-text field prints its RTF; plain text in such a field prints as it is.
-    QCOMPARE(TQRDBRichText::FieldRichText(QStringLiteral("{\\rtf1 x}")), QByteArray("{\\rtf1 x}"));
+    QCOMPARE(TQRDBRichText::FieldRichText(QStringLiteral("{\\rtf1 x}")),
+             QStringLiteral("{\\rtf1 x}"));
     QCOMPARE(RichTextPlainText(TQRDBRichText::FieldRichText(QStringLiteral("a{b}\\c\nd"))),
              QStringLiteral("a{b}\\c\nd"));
 }
@@ -379,19 +380,19 @@ void TestReportModel::richTextReading_data()
     QTest::addColumn<QColor>("color");
     QTest::addColumn<int>("pixels");
     QTest::newRow("plain text is taken as it is")
-        << QByteArray("just text") << "just text" << false << QColor(Qt::black) << 13;
+        << QByteArray("just text") << "just text" << false << QColor() << 13;
     QTest::newRow("bold, colour table, half points")
         << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
                       "\\f0\\fs24\\cf1\\b Total\\b0}")
         << "Total" << true << QColor(Qt::red) << 16;
     QTest::newRow("escapes, hex and unicode")
         << QByteArray("{\\rtf1 a\\{b\\}\\'e9\\u8364?}") << QStringLiteral("a{b}\u00e9\u20ac")
-        << false << QColor(Qt::black) << 13;
+        << false << QColor() << 13;
     QTest::newRow("ignored destinations")
         << QByteArray("{\\rtf1{\\*\\generator x;}{\\info{\\title t}}ok}") << "ok" << false
-        << QColor(Qt::black) << 13;
+        << QColor() << 13;
     QTest::newRow("unbalanced groups do no harm")
-        << QByteArray("{\\rtf1 }}}}{{{{x") << "x" << false << QColor(Qt::black) << 13;
+        << QByteArray("{\\rtf1 }}}}{{{{x") << "x" << false << QColor() << 13;
 }
 
 void TestReportModel::richTextReading()
@@ -399,18 +400,23 @@ void TestReportModel::richTextReading()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QFETCH(bool, bold);
+    // An invalid colour: the text sets none, the printable's font colour holds.
     QFETCH(QColor, color);
     QFETCH(int, pixels);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
-    const auto document = RtfToDocument(rtf, font, Qt::black);
+    TRtfReadOptions options;
+    options.defaultFont = font;
+    options.sizeUnit = TRtfSizeUnit::DesignPixels;
+    const auto document = ReadRichText(QString::fromLatin1(rtf), options).document;
     QCOMPARE(document->toPlainText(), text);
     QTextCursor cursor(document->begin());
     cursor.movePosition(QTextCursor::NextCharacter);
     const QTextCharFormat format = cursor.charFormat();
     QCOMPARE(format.fontWeight() == QFont::Bold, bold);
-    QCOMPARE(format.foreground().color(), color);
-    QCOMPARE(format.font().pixelSize(), pixels);
+    QCOMPARE(format.foreground().style() == Qt::NoBrush ? QColor() : format.foreground().color(),
+             color);
+    QCOMPARE(format.font().resolve(document->defaultFont()).pixelSize(), pixels);
 }
 
 QTEST_MAIN(TestReportModel)
