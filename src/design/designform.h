@@ -32,6 +32,7 @@ enum TKelEditFlag : int {
 
 // Lock bits of a control's Tag.
 constexpr qint32 TagNoDelete = 1;
+constexpr qint32 TagNoEdit = 2;
 constexpr qint32 TagNoMove = 4;
 
 // Neither `control` nor a control placed on it (of the same owner) is locked against deletion.

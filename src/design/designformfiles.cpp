@@ -270,17 +270,3 @@ void TCustomKelDesignForm::OpenData()
         OpenDataSets(DataModule);
     OpenDataSets(this);
 }
-
-// --- field list (filled in by its own unit) ---
-
-void TCustomKelDesignForm::RebuildFieldList()
-{
-    FieldListValid = true;
-}
-
-void TCustomKelDesignForm::GetFieldList(QStringList& items)
-{
-    if (!FieldListValid)
-        RebuildFieldList();
-    items = FieldList;
-}

@@ -422,9 +422,9 @@ void TestMainWindow::editorPanelDocking()
 {
     TShellFixture fixture;
     TfrmKelmar* main = fixture.main;
-    // A panel for labels on the editor container, as the editor units make them.
+    // A stand-in panel for labels on the editor container, in place of the real one.
     auto* panel = new TKelPanel(frmKelEditors, frmKelEditors);
-    panel->SetName("edQrLabel");
+    panel->SetName("StandInLabelPanel");
     panel->resize(300, 60);
     auto* child = new QLabel("label panel", panel);
     child->setGeometry(0, 0, 290, 56);

@@ -1,0 +1,6 @@
+#include "editorpanels.h"
+
+void CreateEditorPanels(TfrmKelEditors& editors)
+{
+    CreateTextPanels(editors);
+}
