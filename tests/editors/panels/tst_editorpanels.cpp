@@ -11,7 +11,6 @@
 #include "editors/editorpanel.h"
 #include "editors/framepicker.h"
 #include "platform/report/qrframe.h"
-#include "shell/panelmanager.h"
 
 #include <QLineEdit>
 #include <QPainter>
