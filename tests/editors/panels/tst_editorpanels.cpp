@@ -6,6 +6,7 @@
 #include "../../shell/shellfixture.h"
 
 #include "design/kelbutton.h"
+#include "design/panelmanager.h"
 #include "design/selection.h"
 #include "editors/editorcontainer.h"
 #include "editors/editorpanel.h"
