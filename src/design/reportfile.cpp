@@ -11,6 +11,7 @@
 #include "platform/components/writer.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,15 @@ QString FindHeaderDataModule(const QString& reportFile, const QString& stored)
     QString asStored = QDir::fromNativeSeparators(stored);
     if (QFileInfo(asStored).isRelative())
         asStored = reportDir.absoluteFilePath(asStored);
-    return IsDataModuleFile(asStored) ? QFileInfo(asStored).absoluteFilePath() : QString();
+    if (IsDataModuleFile(asStored))
+        return QFileInfo(asStored).absoluteFilePath();
+    // Modules shipped with the program sit in its own folder.
+    if (!part.isEmpty()) {
+        const QString shipped = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(part);
+        if (IsDataModuleFile(shipped))
+            return shipped;
+    }
+    return {};
 }
 
 TComponent* FindApplicationComponent(const QString& name)
@@ -332,10 +341,16 @@ bool WriteDataModuleFile(TKelDataModule* module, const QString& fileName)
     return true;
 }
 
-bool LoadDataModuleFile(TComponent* owner, const QString& dir, const QString& fileName)
+TKelDataModule* LoadDataModule(TComponent* owner, const QString& dir, const QString& fileName)
 {
     auto module = std::make_unique<TKelDataModule>(owner);
-    const QString path = QDir(dir.isEmpty() ? QDir::currentPath() : dir).absoluteFilePath(fileName);
+    QString path = QDir(dir.isEmpty() ? QDir::currentPath() : dir).absoluteFilePath(fileName);
+    if (!IsDataModuleFile(path) && !fileName.isEmpty()) {
+        const QString shipped = QDir(QCoreApplication::applicationDirPath())
+                                    .absoluteFilePath(QFileInfo(fileName).fileName());
+        if (IsDataModuleFile(shipped))
+            path = shipped;
+    }
     bool result = false;
     try {
         if (!IsDataModuleFile(path))
@@ -348,9 +363,13 @@ bool LoadDataModuleFile(TComponent* owner, const QString& dir, const QString& fi
         ShowMessage(QString::fromUtf8(e.what()));
         result = false;
     }
-    if (result)
-        (void)module.release(); // owned by `owner` from here on
-    return result;
+    // Owned by `owner` from here on.
+    return result ? module.release() : nullptr;
+}
+
+bool LoadDataModuleFile(TComponent* owner, const QString& dir, const QString& fileName)
+{
+    return LoadDataModule(owner, dir, fileName) != nullptr;
 }
 
 // --- global lookup ---

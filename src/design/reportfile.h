@@ -69,6 +69,9 @@ bool WriteDataModuleFile(TKelDataModule* module, const QString& fileName);
 // (relative names are taken in `dir`, else in the current directory); freed again when it could
 // not be read. Failures are shown.
 bool LoadDataModuleFile(TComponent* owner, const QString& dir, const QString& fileName);
+// The same, giving the module it read (null when it could not). A bare or relative name not
+// found in `dir` is also looked for in the program's folder.
+TKelDataModule* LoadDataModule(TComponent* owner, const QString& dir, const QString& fileName);
 
 // Loads the data module a report header names when it is not loaded yet (the data window
 // installs one that also opens the module's window).

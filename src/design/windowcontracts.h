@@ -129,8 +129,8 @@ public:
 
     // 1. Rebuilds the tree of the data sets of DataOwner.
     virtual void RefreshTree() = 0;
-    // 2. Adds a table or query to the tree.
-    virtual void AddDataSet(TDataSet* dataSet) = 0;
+    // 2. Adds a table or query to the tree; true when a node was added.
+    virtual bool AddDataSet(TDataSet* dataSet) = 0;
     // 3. Marks the active report modified.
     virtual void Modified();
     // 4-6.

@@ -10,6 +10,7 @@
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
 #include "shell/debugform.h"
+#include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/speedbareditor.h"
 #include "shell/splash.h"
@@ -51,6 +52,8 @@ void CreateLongLivedForms(TApplication& application)
     frmDebug = application.CreateForm<TfrmDebug>();
     frmVCLConfig = application.CreateForm<TfrmVCLConfig>();
     frmReportSetUp = application.CreateForm<TfrmReportSetUp>();
+    // The Help buttons of the windows below the shell reach the help window through this.
+    application.OnHelp = [](int context) { return ShowHelpContext(context) != nullptr; };
 }
 
 int RunKelmar()

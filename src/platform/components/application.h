@@ -46,6 +46,10 @@ public:
     void Terminate();
     bool Terminated() const { return m_terminated; }
 
+    // Shows the help at `context` through OnHelp; false when there is no help to show.
+    bool HelpContext(int context) { return OnHelp && OnHelp(context); }
+    std::function<bool(int context)> OnHelp;
+
     // The program became the active application / lost activation.
     std::function<void()> OnActivate;
     std::function<void()> OnDeactivate;

@@ -43,7 +43,11 @@ class TRecordingDataForm : public TCustomKelDBForm
 public:
     using TCustomKelDBForm::TCustomKelDBForm;
     void RefreshTree() override {}
-    void AddDataSet(TDataSet* dataSet) override { Added.append(dataSet); }
+    bool AddDataSet(TDataSet* dataSet) override
+    {
+        Added.append(dataSet);
+        return true;
+    }
     QList<TDataSet*> Added;
 };
 

@@ -45,7 +45,7 @@ public:
     }
     ~TModuleWindow() override { BeforeDestruction(); }
     void RefreshTree() override {}
-    void AddDataSet(TDataSet*) override {}
+    bool AddDataSet(TDataSet*) override { return false; }
     bool IsDataModule() override { return true; }
     QString GetFileName() override { return m_file; }
 

@@ -37,7 +37,7 @@ public:
     using TCustomKelDBForm::TCustomKelDBForm;
     ~TDataModuleWindow() override { BeforeDestruction(); }
     void RefreshTree() override {}
-    void AddDataSet(TDataSet*) override {}
+    bool AddDataSet(TDataSet*) override { return false; }
     bool IsDataModule() override { return true; }
 };
 
