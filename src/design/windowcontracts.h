@@ -17,6 +17,7 @@ class TCustomKelDesignForm;
 class TDataSet;
 class TKelDesigner;
 class TKelPanel;
+class TQuickRep;
 
 // Command numbers 21 to 29 (Save, Save As, Close, -, Print, Preview, Tables, Zoom, Report
 // options); the main window maps them to its menu items and speed buttons.
@@ -87,6 +88,10 @@ public:
     virtual TControl* SelectionNext();
     // 25. The popup of a right click on a report control; null for none.
     virtual QMenu* GetDesignPopupMenu() { return nullptr; }
+    // Runs the page setup dialog on `report` (Report options, the report panel's setup
+    // button): on OK the report takes the settings and its window is marked modified when they
+    // changed. True when the user confirmed; false at once where no dialog is offered.
+    virtual bool EditReportSetup(TQuickRep* /*report*/) { return false; }
 
     // Re-places the grab handles of the active design window's selection.
     void RefreshSelection();

@@ -88,20 +88,18 @@ void TfrmKelmar::KelPropertiesClick()
 // Commands whose dialogs come with later work: they stay disabled whatever the window kind.
 bool TfrmKelmar::IsUnbuiltCommand(const QString& name)
 {
-    static const QStringList unbuilt = {
-        QStringLiteral("miWizard"),        QStringLiteral("sbWizard"),
-        QStringLiteral("miNewReport"),     QStringLiteral("sbNewReport"),
-        QStringLiteral("miRptSetup"),      QStringLiteral("sbRptSetup"),
-        QStringLiteral("miConfiguration"), QStringLiteral("sbSetup")};
+    static const QStringList unbuilt = {QStringLiteral("miWizard"), QStringLiteral("sbWizard"),
+                                        QStringLiteral("miConfiguration"),
+                                        QStringLiteral("sbSetup")};
     return unbuilt.contains(name);
 }
 
 void TfrmKelmar::DisableUnbuiltCommands()
 {
-    for (const char* name : {"miWizard", "miNewReport", "miRptSetup", "miConfiguration"})
+    for (const char* name : {"miWizard", "miConfiguration"})
         if (QAction* item = MenuItem(QLatin1String(name)))
             item->setEnabled(false);
-    for (const char* name : {"sbWizard", "sbNewReport", "sbRptSetup", "sbSetup"})
+    for (const char* name : {"sbWizard", "sbSetup"})
         if (TKelButton* button = SpeedButton(QLatin1String(name)))
             button->setEnabled(false);
 }

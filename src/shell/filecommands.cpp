@@ -2,6 +2,7 @@
 // submenu and button, save, save as, close, close all and the shutdown road, printer setup.
 
 #include "data/datawindow.h"
+#include "data/reportsetup.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/kelbasic.h"
@@ -53,6 +54,8 @@ void TfrmKelmar::KelNewClick()
     form->AfterLoad();
     form->Show();
     form->UpdateCaption();
+    if (frmReportSetUp)
+        frmReportSetUp->ApplyToReport(form->Report);
 }
 
 void TfrmKelmar::KelNewDmClick()

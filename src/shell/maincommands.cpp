@@ -1,9 +1,11 @@
 // The main window's commands. The file, print, configuration and small-dialog commands are
 // filled in by their own units as they are built; until then they do nothing.
 
+#include "data/reportsetup.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/quickrep.h"
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
 #include "shell/mainwindow.h"
@@ -61,7 +63,6 @@ void TfrmKelmar::KelBringToFrontClick()
         ActiveDesignForm->BringSelectionToFront();
 }
 
-
 void TfrmKelmar::miAlignClick()
 {
     if (FrmAlign)
@@ -82,8 +83,22 @@ void TfrmKelmar::miVCLPropertiesClick()
         frmVCLConfig->Show();
 }
 
-void TfrmKelmar::miRptSetupClick() {}
-void TfrmKelmar::miNewReportClick() {}
+bool TfrmKelmar::EditReportSetup(TQuickRep* report)
+{
+    return RunReportSetup(report);
+}
+
+void TfrmKelmar::miRptSetupClick()
+{
+    if (ActiveDesignForm && ActiveDesignForm->Report)
+        EditReportSetup(ActiveDesignForm->Report);
+}
+
+void TfrmKelmar::miNewReportClick()
+{
+    if (frmReportSetUp)
+        frmReportSetUp->Execute();
+}
 
 void TfrmKelmar::miClipboardInfoClick()
 {
@@ -91,11 +106,9 @@ void TfrmKelmar::miClipboardInfoClick()
         frmtest->Show();
 }
 
-
 void TfrmKelmar::miAboutClick()
 {
     TfrmSplash about(ApplicationOwner());
     about.MakeAboutBox();
     about.ShowModal();
 }
-

@@ -46,6 +46,7 @@ public:
     void UpdateRecentFiles(int kind, const QString& oldName, const QString& newName) override;
     void UpdateEditCommands() override;
     QMenu* GetDesignPopupMenu() override;
+    bool EditReportSetup(TQuickRep* report) override;
 
     // The height that keeps the window a strip: the Control Editors area plus the menu bar,
     // the bevel and the bars above it.

@@ -7,6 +7,7 @@
 #include "data/reportsetup.h"
 #include "design/kelbutton.h"
 #include "design/kelpanel.h"
+#include "design/panelmanager.h"
 #include "design/regclasses.h"
 #include "design/selection.h"
 #include "design/yncdialog.h"
@@ -14,7 +15,6 @@
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
 #include "shell/debugform.h"
-#include "design/panelmanager.h"
 #include "shell/speedbareditor.h"
 #include "shell/splash.h"
 #include "shell/vclbar.h"
@@ -48,12 +48,11 @@ const QStringList ReportCommandControls = {
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
 // Commands whose dialogs are not built yet stay disabled whatever the window.
-const QStringList UnbuiltCommandControls = {"miRptSetup", "sbRptSetup",     "miWizard",
-                                            "sbWizard",   "miNewReport",    "sbNewReport",
-                                            "sbSetup",    "miConfiguration"};
+const QStringList UnbuiltCommandControls = {"miWizard", "sbWizard", "sbSetup", "miConfiguration"};
 // The wizard stays disabled until the wizard itself is built.
-const QStringList NeverDisabled = {"miNew",      "sbNew",  "miOpen", "sbOpen",    "miCloseAll",
-                                   "sbCloseAll", "miExit", "sbExit", "miPrtSetup"};
+const QStringList NeverDisabled = {"miNew",      "sbNew",       "miOpen",     "sbOpen",
+                                   "miCloseAll", "sbCloseAll",  "miExit",     "sbExit",
+                                   "miPrtSetup", "miNewReport", "sbNewReport"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
 {

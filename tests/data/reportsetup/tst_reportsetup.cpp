@@ -1,0 +1,416 @@
+// The report setup in both roles: a report's own page setup, and the defaults every new report
+// receives from the "DefReport" settings section.
+
+#include "../../shell/shellfixture.h"
+
+#include "data/lengthedit.h"
+#include "data/reportsetup.h"
+#include "design/colorswatch.h"
+#include "platform/report/qrframe.h"
+#include "platform/settings/reginifile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString kSection = QStringLiteral("DefReport");
+
+QList<QLineEdit*> Lengths(TfrmReportSetUp& d)
+{
+    return {d.MTop, d.MBottom, d.MLeft, d.MRight, d.CSpace, d.pWidth, d.pLength};
+}
+
+// A report's own setup on a fresh report of a design window.
+struct SetupFixture : TShellFixture
+{
+    TfrmKelDesign* form = nullptr;
+    TQuickRep* report = nullptr;
+
+    SetupFixture()
+    {
+        form = NewDesignWindow();
+        report = form->Report;
+        form->Modified = false;
+    }
+
+    // Runs the Report options command; `fill` acts as the user would, then OK or Cancel.
+    bool Run(TModalResult result, std::function<void(TfrmReportSetUp&)> fill)
+    {
+        dialogs.AnswerModal(result, [fill](QWidget* widget) {
+            auto* dialog = qobject_cast<TfrmReportSetUp*>(widget);
+            QVERIFY(dialog);
+            fill(*dialog);
+        });
+        return main->EditReportSetup(report);
+    }
+};
+
+} // namespace
+
+class TestReportSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void newReportWithoutStoredDefaults();
+    void defaultsAreStoredOnlyWhenConfirmed_data();
+    void defaultsAreStoredOnlyWhenConfirmed();
+    void unitSwitching_data();
+    void unitSwitching();
+    void unitsAreSetBeforeLengths();
+    void paperSize_data();
+    void paperSize();
+    void labelBit_data();
+    void labelBit();
+    void numbersThatCannotApply_data();
+    void numbersThatCannotApply();
+    void cancelRestoresEverything();
+    void untouchedOkKeepsExactValues();
+    void screenshot();
+};
+
+void TestReportSetup::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    RegisterShellTestPalette();
+}
+
+void TestReportSetup::init()
+{
+    TRegIniFile ini;
+    ini.EraseSection(kSection);
+    QVERIFY(ini.UpdateFile());
+    ResetDesignSettings();
+}
+
+void TestReportSetup::newReportWithoutStoredDefaults()
+{
+    {
+        TShellFixture f;
+        TfrmKelDesign* form = f.NewDesignWindow();
+        TQuickRep* report = form->Report;
+        const TQRPage* page = report->Page();
+        QCOMPARE(page->Orientation(), poPortrait);
+        QCOMPARE(page->Columns(), 1);
+        QCOMPARE(double(page->Value(TQRPage::ColumnSpaceIndex)), 0.0);
+        QCOMPARE(report->Font()->Name(), QStringLiteral("Arial"));
+        QCOMPARE(report->Font()->Size(), 10);
+        QVERIFY(!report->Frame()->AnyFrame());
+        QCOMPARE(report->Frame()->Color(), TColor(0));
+        QCOMPARE(report->Frame()->Width(), 0);
+        QCOMPARE(report->Options(), QRTypes::FirstPageHeader | QRTypes::LastPageFooter);
+        QCOMPARE(report->Tag() & 8, 0);
+        // Every margin is the top margin a report starts with: 10 mm.
+        for (auto index : {TQRPage::TopMarginIndex, TQRPage::BottomMarginIndex,
+                           TQRPage::LeftMarginIndex, TQRPage::RightMarginIndex})
+            QCOMPARE(double(page->Value(index)), 100.0);
+        // "A4" names none of the paper sizes: the report keeps its own.
+        QCOMPARE(page->PaperSize(), QRTypes::A4);
+        QCOMPARE(report->Font()->Charset(), CharsetFromIdent(DefCharSet));
+        QVERIFY(!form->Modified);
+    }
+    // Closing the program after only making new reports stores nothing.
+    QVERIFY(!TRegIniFile().SectionExists(kSection));
+}
+
+void TestReportSetup::defaultsAreStoredOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK stores and new reports follow") << int(mrOk);
+    QTest::newRow("Cancel stores nothing and puts the controls back") << int(mrCancel);
+}
+
+void TestReportSetup::defaultsAreStoredOnlyWhenConfirmed()
+{
+    QFETCH(int, result);
+    const bool ok = result == mrOk;
+    {
+        TShellFixture f;
+        f.dialogs.AnswerModal(
+            TModalResult(result),
+            [](QWidget* widget) {
+                auto* d = qobject_cast<TfrmReportSetUp*>(widget);
+                QVERIFY(d);
+                QCOMPARE(d->windowTitle(), QStringLiteral("Default for new reports setup"));
+                QCOMPARE(d->MTop->text(), QStringLiteral("10.00"));
+                d->MTop->setText(QStringLiteral("33.00"));
+                d->fTop->setChecked(true);
+                d->CColumns->setValue(3);
+                d->FColor->SetColor(clRed);
+                d->cbCharSet->setCurrentText(QStringLiteral("GREEK_CHARSET"));
+            },
+            QStringLiteral("frmReportSetUp"));
+        f.main->miNewReportClick();
+        QVERIFY2(f.dialogs.Problems().isEmpty(), qPrintable(f.dialogs.Problems().join('\n')));
+        QCOMPARE(frmReportSetUp->MTop->text(), ok ? QStringLiteral("33.00") : "10.00");
+        QCOMPARE(frmReportSetUp->fTop->isChecked(), ok);
+        QCOMPARE(DefCharSet, ok ? QStringLiteral("GREEK_CHARSET") : "DEFAULT_CHARSET");
+        // Stored at once, not only at exit.
+        QCOMPARE(TRegIniFile().SectionExists(kSection), ok);
+    }
+    QCOMPARE(TRegIniFile().SectionExists(kSection), ok);
+    if (!ok)
+        return;
+    const TRegIniFile ini;
+    QCOMPARE(ini.ReadString(kSection, "Top", {}), QStringLiteral("33.00"));
+    QCOMPARE(ini.ReadString(kSection, "FrameTop", {}), QStringLiteral("1"));
+    QCOMPARE(ini.ReadString(kSection, "Columns", {}), QStringLiteral("3"));
+    QCOMPARE(ini.ReadString(kSection, "FrameColor", {}), QString::number(qint32(clRed)));
+
+    // The next start gives new reports the stored defaults.
+    TShellFixture f;
+    TQuickRep* report = f.NewDesignWindow()->Report;
+    QCOMPARE(double(report->Page()->Value(TQRPage::TopMarginIndex)), 330.0);
+    QCOMPARE(double(report->Page()->Value(TQRPage::LeftMarginIndex)), 100.0);
+    QVERIFY(report->Frame()->DrawTop() && !report->Frame()->DrawLeft());
+    QCOMPARE(report->Frame()->Color(), clRed);
+    QCOMPARE(report->Page()->Columns(), 3);
+}
+
+void TestReportSetup::unitSwitching_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("MM to Inches") << "MM"
+                                  << "Inches" << false << "25.40"
+                                  << "1.00";
+    QTest::newRow("MM to Inches, empty") << "MM"
+                                         << "Inches" << false << ""
+                                         << "0.00";
+    QTest::newRow("Inches to MM") << "Inches"
+                                  << "MM" << false << "2"
+                                  << "50.80";
+    QTest::newRow("MM to Pixels: unchanged") << "MM"
+                                             << "Pixels" << false << "25.40"
+                                             << "25.40";
+    QTest::newRow("Pixels to MM: unchanged") << "Pixels"
+                                             << "MM" << false << ""
+                                             << "";
+    // Every text on the way is no unit name, so nothing converts.
+    QTest::newRow("typed letter by letter") << "MM"
+                                            << "Inches" << true << "25.40"
+                                            << "25.40";
+}
+
+void TestReportSetup::unitSwitching()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    TShellFixture f;
+    TfrmReportSetUp d(ApplicationOwner());
+    d.FillUnitsCombo(*ReportUnitFromName(from), d.PUnits);
+    for (QLineEdit* edit : Lengths(d))
+        edit->setText(text);
+    if (typed) {
+        for (int n = 0; n <= to.size(); ++n)
+            d.PUnits->setEditText(to.left(n));
+    } else {
+        d.PUnits->setCurrentIndex(d.PUnits->findText(to));
+    }
+    QCOMPARE(d.PUnits->currentText(), to);
+    for (QLineEdit* edit : Lengths(d))
+        QCOMPARE(edit->text(), expected);
+}
+
+void TestReportSetup::unitsAreSetBeforeLengths()
+{
+    SetupFixture f;
+    QVERIFY(f.Run(mrOk, [](TfrmReportSetUp& d) {
+        QCOMPARE(d.MTop->text(), QStringLiteral("10"));
+        d.PUnits->setCurrentIndex(d.PUnits->findText("Inches"));
+        QCOMPARE(d.MTop->text(), QStringLiteral("0.39"));
+        d.MTop->setText(QStringLiteral("1.00"));
+    }));
+    QCOMPARE(f.report->Units(), QRTypes::Inches);
+    QCOMPARE(double(f.report->Page()->Value(TQRPage::TopMarginIndex)), 254.0);
+    QVERIFY(f.form->Modified);
+}
+
+void TestReportSetup::paperSize_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QSizeF>("size"); // tenths of a millimetre
+
+    QTest::newRow("custom size takes width and length")
+        << int(QRTypes::A4) << "Custom Size"
+        << "100"
+        << "150.5" << int(QRTypes::Custom) << QSizeF(1000, 1505);
+    QTest::newRow("name matched without case") << int(QRTypes::A4) << "a5 148 x 210 MM"
+                                               << ""
+                                               << "" << int(QRTypes::A5) << QSizeF(1480, 2100);
+    QTest::newRow("a text that names no paper keeps it")
+        << int(QRTypes::Letter) << "A4"
+        << ""
+        << "" << int(QRTypes::Letter) << QSizeF(2159, 2794);
+}
+
+void TestReportSetup::paperSize()
+{
+    QFETCH(int, before);
+    QFETCH(QString, paper);
+    QFETCH(QString, width);
+    QFETCH(QString, length);
+    QFETCH(int, after);
+    QFETCH(QSizeF, size);
+
+    SetupFixture f;
+    f.report->Page()->SetPaperSize(TQRPaperSize(before));
+    QVERIFY(f.Run(mrOk, [&](TfrmReportSetUp& d) {
+        d.pPaperSize->setEditText(paper);
+        d.pWidth->setText(width);
+        d.pLength->setText(length);
+    }));
+    const TQRPage* page = f.report->Page();
+    QCOMPARE(int(page->PaperSize()), after);
+    QCOMPARE(
+        QSizeF(double(page->Value(TQRPage::WidthIndex)), double(page->Value(TQRPage::LengthIndex))),
+        size);
+    QCOMPARE(f.form->Modified, before != after);
+}
+
+void TestReportSetup::labelBit_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("set keeps the other bits") << 5 << true << 13;
+    QTest::newRow("cleared keeps the other bits") << 13 << false << 5;
+}
+
+void TestReportSetup::labelBit()
+{
+    QFETCH(int, tag);
+    QFETCH(bool, checked);
+    QFETCH(int, expected);
+    SetupFixture f;
+    f.report->SetTag(tag);
+    QVERIFY(f.Run(mrOk, [&](TfrmReportSetUp& d) {
+        QCOMPARE(d.StartingEtiket->isChecked(), (tag & 8) != 0);
+        d.StartingEtiket->setChecked(checked);
+    }));
+    QCOMPARE(f.report->Tag(), expected);
+    QVERIFY(f.form->Modified);
+}
+
+void TestReportSetup::numbersThatCannotApply_data()
+{
+    QTest::addColumn<QString>("fontSize");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("frameWidth");
+    QTest::addColumn<int>("expectedSize");
+    QTest::addColumn<int>("expectedColumns");
+    QTest::addColumn<int>("expectedWidth");
+
+    QTest::newRow("all usable") << "12" << 3 << 2 << 12 << 3 << 2;
+    QTest::newRow("size 0 keeps the old size") << "0" << 1 << 0 << 14 << 1 << 0;
+    QTest::newRow("size no number keeps the old size") << "big" << 1 << 1 << 14 << 1 << 1;
+    QTest::newRow("columns and width below their range") << "14" << 0 << -4 << 14 << 1 << 0;
+    QTest::newRow("columns above the page's") << "14" << 500 << 1 << 14 << TQRPage::MaxColumns << 1;
+}
+
+void TestReportSetup::numbersThatCannotApply()
+{
+    QFETCH(QString, fontSize);
+    QFETCH(int, columns);
+    QFETCH(int, frameWidth);
+    QFETCH(int, expectedSize);
+    QFETCH(int, expectedColumns);
+    QFETCH(int, expectedWidth);
+
+    SetupFixture f;
+    f.report->Font()->SetSize(14);
+    QVERIFY(f.Run(mrOk, [&](TfrmReportSetUp& d) {
+        d.FontSize->setEditText(fontSize);
+        d.CColumns->setValue(columns);
+        d.fWidth->setValue(frameWidth);
+    }));
+    QCOMPARE(f.report->Font()->Size(), expectedSize);
+    QCOMPARE(f.report->Page()->Columns(), expectedColumns);
+    QCOMPARE(f.report->Frame()->Width(), expectedWidth);
+}
+
+void TestReportSetup::cancelRestoresEverything()
+{
+    SetupFixture f;
+    f.report->Font()->SetCharset(CharsetFromIdent("ANSI_CHARSET"));
+    QByteArray before;
+    {
+        QDataStream out(&before, QIODevice::WriteOnly);
+        out << f.report->Tag() << double(f.report->Page()->Value(TQRPage::TopMarginIndex))
+            << f.report->Frame()->DrawTop() << int(f.report->Units());
+    }
+    QVERIFY(!f.Run(mrCancel, [](TfrmReportSetUp& d) {
+        QCOMPARE(d.cbCharSet->currentText(), QStringLiteral("ANSI_CHARSET"));
+        d.cbCharSet->setCurrentText(QStringLiteral("GREEK_CHARSET"));
+        d.PUnits->setCurrentIndex(d.PUnits->findText("Inches"));
+        d.MTop->setText(QStringLiteral("3.00"));
+        d.fTop->setChecked(true);
+        d.StartingEtiket->setChecked(true);
+    }));
+    // The character set too stays as it was.
+    QCOMPARE(f.report->Font()->Charset(), CharsetFromIdent("ANSI_CHARSET"));
+    QByteArray after;
+    {
+        QDataStream out(&after, QIODevice::WriteOnly);
+        out << f.report->Tag() << double(f.report->Page()->Value(TQRPage::TopMarginIndex))
+            << f.report->Frame()->DrawTop() << int(f.report->Units());
+    }
+    QCOMPARE(after, before);
+    QVERIFY(!f.form->Modified);
+
+    // Chosen and confirmed, the character set is the report's.
+    QVERIFY(f.Run(mrOk, [](TfrmReportSetUp& d) {
+        d.cbCharSet->setCurrentText(QStringLiteral("GREEK_CHARSET"));
+    }));
+    QCOMPARE(f.report->Font()->Charset(), CharsetFromIdent("GREEK_CHARSET"));
+    QVERIFY(f.form->Modified);
+}
+
+void TestReportSetup::untouchedOkKeepsExactValues()
+{
+    SetupFixture f;
+    // A value no two-decimal text gives back, as reports made elsewhere hold them.
+    f.report->Page()->SetValue(TQRPage::LeftMarginIndex, 123.456789L);
+    f.report->Page()->SetValue(TQRPage::TopMarginIndex, 1.0L / 3);
+    QVERIFY(f.Run(mrOk, [](TfrmReportSetUp&) {}));
+    QCOMPARE(f.report->Page()->Value(TQRPage::LeftMarginIndex), 123.456789L);
+    QCOMPARE(f.report->Page()->Value(TQRPage::TopMarginIndex), 1.0L / 3);
+    QVERIFY(!f.form->Modified);
+}
+
+void TestReportSetup::screenshot()
+{
+    SetupFixture f;
+    f.report->Frame()->SetDrawTop(true);
+    f.report->Frame()->SetDrawLeft(true);
+    TfrmReportSetUp d(ApplicationOwner());
+    d.SetReport(f.report);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.grab().save(ShellScreenshotPath(QStringLiteral("report-setup.png"))));
+    // Nothing is cut: every group box is wide enough for its contents.
+    for (const QGroupBox* group : {d.gbPaperSize, d.gbOther, d.gbPageFrame})
+        QVERIFY(group->width() >= group->sizeHint().width());
+}
+
+QTEST_MAIN(TestReportSetup)
+#include "tst_reportsetup.moc"
