@@ -60,6 +60,7 @@ void ExecuteDataView(TDataSet* dataSet, const QString& caption)
     layout->addLayout(buttons);
     ds->SetDataSet(dataSet);
     model->SetDataSource(ds);
+    FollowFieldWidths(*grid, *model);
     form.ShowModal();
     // The model lets go of the source before either goes with the form.
     model->SetDataSource(nullptr);

@@ -5,6 +5,7 @@
 #include "data/datasetrefs.h"
 #include "data/datawindow.h"
 #include "design/designform.h"
+#include "design/fieldlist.h"
 #include "design/kelbasic.h"
 #include "design/keldatamodule.h"
 #include "design/reportfile.h"
@@ -508,24 +509,21 @@ void TfrmKelDataBase::SQLSQLExit()
 void TfrmKelDataBase::FillMasterList(QComboBox* box)
 {
     box->clear();
-    box->addItem(QStringLiteral("( ") + NoneEntryText + QStringLiteral(" )"));
-    QList<QPair<QString, TDataSet*>> entries;
-    auto add = [&](TComponent* owner, const QString& prefix) {
-        for (TComponent* component : owner->ComponentList()) {
-            auto* dataSet = dynamic_cast<TDataSet*>(component);
-            if (dataSet && dataSet != FTable.data() && dataSet != FQuery.data())
-                entries.append({prefix + dataSet->Name(), dataSet});
-        }
-    };
-    if (DataOwner)
-        add(DataOwner.get(), QString());
-    if (TCustomKelDesignForm* design = DesignOwner(); design && design->DataModule)
-        add(design->DataModule.get(), design->DataModule->Name() + QLatin1Char('.'));
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    TDataSetList list;
+    if (TCustomKelDesignForm* design = DesignOwner()) {
+        list = ListDataSets(design, FDataSet);
+    } else {
+        list.append({QStringLiteral("( ") + NoneEntryText + QStringLiteral(" )"), nullptr});
+        for (const TDataSetEntry& entry : GetDataSetList(DataOwner.get(), false))
+            if (entry.DataSet != FDataSet)
+                list.append(entry);
+    }
+    // The none entry stays first; the data sets follow in name order.
+    std::stable_sort(list.begin() + 1, list.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
     });
-    for (const auto& [text, dataSet] : std::as_const(entries))
-        box->addItem(text, QVariant::fromValue(static_cast<QObject*>(dataSet)));
+    for (const TDataSetEntry& entry : std::as_const(list))
+        box->addItem(entry.Name, QVariant::fromValue(static_cast<QObject*>(entry.DataSet.data())));
 }
 
 void TfrmKelDataBase::tblMasterTableEnter(QComboBox* box)
@@ -657,8 +655,8 @@ void TfrmKelDataBase::cbPrimaryReportTableChange()
 void FillDataModuleList(QComboBox* box)
 {
     box->clear();
-    for (TComponent* component : ApplicationComponents()) {
-        auto* module = qobject_cast<TKelDataModule*>(component->object());
+    for (TDataModule* dataModule : ApplicationDataModules()) {
+        auto* module = qobject_cast<TKelDataModule*>(dataModule);
         if (!module)
             continue;
         const QString file = module->FileName.isEmpty() ? QStringLiteral("[ ???? ]")

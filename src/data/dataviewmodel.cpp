@@ -6,7 +6,9 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QSize>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -173,4 +175,17 @@ QVariant TDataViewModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags TDataViewModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void FollowFieldWidths(QTableView& view, TDataViewModel& model)
+{
+    auto apply = [&view, &model] {
+        QHeaderView* header = view.horizontalHeader();
+        for (int column = 0; column < model.columnCount(); ++column)
+            header->resizeSection(
+                column,
+                model.headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+    };
+    apply();
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &view, apply);
 }

@@ -11,6 +11,7 @@
 
 class TDataSet;
 class TDataSource;
+class QTableView;
 class TField;
 
 class TDataViewModel : public QAbstractTableModel
@@ -54,3 +55,7 @@ private:
     QList<QPointer<TField>> m_fields;
     int m_fetched = 0;
 };
+
+// Gives each column of `view` the width of its field's display width (never read from the rows),
+// now and whenever the model starts again.
+void FollowFieldWidths(QTableView& view, TDataViewModel& model);

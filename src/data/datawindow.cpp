@@ -2,6 +2,7 @@
 
 #include "data/datasetrefs.h"
 #include "design/designform.h"
+#include "design/fieldlist.h"
 #include "design/kelbasic.h"
 #include "design/keldatamodule.h"
 #include "design/language.h"
@@ -248,12 +249,7 @@ QString TfrmKelDataBase::GetDataModuleName()
 
 QString TfrmKelDataBase::DataSetCaption(TDataSet* dataSet) const
 {
-    if (!dataSet)
-        return {};
-    const TComponent* owner = dataSet->Owner();
-    if (!owner || owner == DataOwner.get())
-        return dataSet->Name();
-    return owner->Name() + QLatin1Char('.') + dataSet->Name();
+    return DataSetPath(DataOwner.get(), dataSet);
 }
 
 TfrmKelDataBase* TfrmKelDataBase::CreateDataModule(TComponent* owner)
