@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "data/datawindow.h"
+#include "data/paramprompt.h"
 #include "data/reportsetup.h"
 #include "design/kelbasic.h"
 #include "design/regclasses.h"
@@ -32,6 +33,7 @@ void InitializeUnits()
     InitReportFiles();
     RegisterKelStartupClasses();
     InitDataWindows();
+    InitParamPrompt();
 }
 
 void CreateLongLivedForms(TApplication& application)

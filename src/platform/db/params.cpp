@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TParam::TParam(const QString& name, TFieldType dataType) : m_name(name), m_dataType(dataType) {}
 
@@ -191,13 +192,62 @@ qint32 TParam::AsInteger() const
 {
     if (m_value.isNull())
         return 0;
-    if (m_value.typeId() == QMetaType::Double)
-        return qint32(std::lround(m_value.toDouble()));
+    if (m_value.typeId() == QMetaType::Double) {
+        const double value = std::round(m_value.toDouble());
+        if (!std::isfinite(value) || value < std::numeric_limits<qint32>::min() ||
+            value > std::numeric_limits<qint32>::max())
+            conversionError(*this, "integer");
+        return qint32(value);
+    }
     bool ok = false;
     const qint32 result = m_value.toInt(&ok);
     if (!ok)
         conversionError(*this, "integer");
     return result;
+}
+
+qint64 TParam::WholeNumber(qint64 minimum, qint64 maximum, const char* typeName) const
+{
+    qint64 result = 0;
+    bool ok = false;
+    switch (m_value.typeId()) {
+    case QMetaType::Double: {
+        // A fraction would be dropped without a word: refused like any value that does not fit.
+        const double value = m_value.toDouble();
+        ok = std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 0x1p63;
+        if (ok)
+            result = qint64(value);
+        break;
+    }
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        break;
+    default:
+        result = m_value.toString().trimmed().toLongLong(&ok);
+        break;
+    }
+    if (!ok)
+        conversionError(*this, typeName);
+    if (result < minimum || result > maximum)
+        throw EDatabaseError(
+            QStringLiteral("Parameter '%1': %2 does not fit a %3 parameter (%4 to %5); change "
+                           "the value or the data type.")
+                .arg(m_name, QString::number(result), QLatin1String(typeName),
+                     QString::number(minimum), QString::number(maximum)));
+    return result;
+}
+
+double TParam::FixedPoint(const char* typeName) const
+{
+    const double value = AsFloat();
+    // The fixed-point type keeps four decimals in 64 bits.
+    if (!std::isfinite(value) || std::fabs(value) > MaxFixedPoint)
+        throw EDatabaseError(QStringLiteral("Parameter '%1': %2 does not fit a %3 parameter; "
+                                            "change the value or the data type.")
+                                 .arg(m_name, m_value.toString(), QLatin1String(typeName)));
+    return value;
 }
 
 double TParam::AsFloat() const
@@ -223,7 +273,14 @@ bool TParam::AsBoolean() const
             return false;
         conversionError(*this, "Boolean");
     }
-    return m_value.toBool();
+    switch (m_value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        conversionError(*this, "Boolean");
+    default:
+        return m_value.toBool();
+    }
 }
 
 QDateTime TParam::AsDateTime() const
@@ -276,18 +333,28 @@ QVariant TParam::BindValue() const
     case ftMemo:
         return AsString();
     case ftSmallint:
-    case ftInteger:
+        return int(WholeNumber(-32768, 32767, "small integer"));
     case ftWord:
+        return int(WholeNumber(0, 65535, "word"));
+    case ftInteger:
     case ftAutoInc:
-        return AsInteger();
+        return int(WholeNumber(std::numeric_limits<qint32>::min(),
+                               std::numeric_limits<qint32>::max(), "integer"));
     case ftLargeint:
-        return m_value.toLongLong();
+        return WholeNumber(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                           "large integer");
     case ftBoolean:
         return AsBoolean();
-    case ftFloat:
+    case ftFloat: {
+        const double value = AsFloat();
+        if (!std::isfinite(value))
+            conversionError(*this, "floating point");
+        return value;
+    }
     case ftCurrency:
+        return FixedPoint("currency");
     case ftBCD:
-        return AsFloat();
+        return FixedPoint("BCD");
     case ftDate:
         return AsDate();
     case ftTime:

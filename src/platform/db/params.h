@@ -53,6 +53,9 @@ public:
     void SetAsCurrency(double value);
     // Fixed point with four decimals, as the class library's BCD parameter keeps it.
     void SetAsBCD(double value);
+    // The largest magnitude the fixed-point type (currency and BCD) holds: 64 bits, four
+    // decimals.
+    static constexpr double MaxFixedPoint = 922337203685477.5807;
     void SetAsDate(const QDate& value);
     void SetAsTime(const QTime& value);
     void SetAsDateTime(const QDateTime& value);
@@ -69,7 +72,9 @@ public:
     QTime AsTime() const;
 
     void Assign(const TParam& other);
-    // The value to hand the database, converted by DataType.
+    // The value to hand the database, converted by DataType. A value that does not fit the type
+    // (70000 for a small integer, 3.5 for an integer, a text for a date) raises EDatabaseError
+    // naming the parameter; it is never cut or rounded to fit.
     QVariant BindValue() const;
 
     QString DisplayName() const override { return m_name; }
@@ -77,6 +82,10 @@ public:
 
 private:
     void Store(TFieldType type, QVariant value);
+    // The value as a whole number within [minimum, maximum], or EDatabaseError.
+    qint64 WholeNumber(qint64 minimum, qint64 maximum, const char* typeName) const;
+    // The value as a number the fixed-point type holds, or EDatabaseError.
+    double FixedPoint(const char* typeName) const;
 
     QString m_name;
     TFieldType m_dataType = ftUnknown;

@@ -1,6 +1,7 @@
 #include "pgserver.h"
 
 #include "platform/db/demodb.h"
+#include "platform/db/session.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +12,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
+#include <QtTest>
 #include <arpa/inet.h>
+#include <cstdio>
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -238,3 +241,50 @@ void TPostgresServer::Stop()
     }
     m_server.reset();
 }
+
+namespace {
+
+// Says why the server tests did not run, in the test log, as a skip.
+class TSkipped : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSkipped(QString why) : m_why(std::move(why)) {}
+private slots:
+    void postgresServer() { QSKIP(qPrintable(m_why)); }
+
+private:
+    QString m_why;
+};
+
+} // namespace
+
+int RunWithPostgresServer(int argc, char** argv, const QString& alias,
+                          const std::function<int(TPostgresServer& server)>& tests)
+{
+    TPostgresServer server;
+    QString why;
+    if (!server.FindBinaries(&why)) {
+        TSkipped skipped(why);
+        QTest::qExec(&skipped, argc, argv);
+        return 77;
+    }
+    try {
+        server.Start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "FAIL: the PostgreSQL server could not be set up: %s\n", e.what());
+        return 1;
+    }
+    Session().ModifyAlias(alias, {"QPSQL", TPostgresServer::DatabaseName(), "127.0.0.1",
+                                  server.Port(), server.ReaderRole()});
+    Session().LoginHandler = [&server](const QString&, QString&, QString& password) {
+        password = server.ReaderPassword();
+        return true;
+    };
+    const int failures = tests(server);
+    Session().DropConnections();
+    server.Stop();
+    return failures == 0 ? 0 : 1;
+}
+
+#include "pgserver.moc"

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // A throw-away PostgreSQL server for one test run: initdb into a temporary folder (as the
@@ -40,3 +41,10 @@ private:
     QString m_password;
     bool m_asRoot = false;
 };
+
+// The main of a server test, run inside the test's application object: starts a server, makes
+// `alias` the demo data on it (logins answered with the reader's password), runs `tests` (their
+// count of failures) and stops the server. Gives 77, reported by CTest as skipped, when no
+// server can run here; 1 when it cannot be set up or a test failed.
+int RunWithPostgresServer(int argc, char** argv, const QString& alias,
+                          const std::function<int(TPostgresServer& server)>& tests);

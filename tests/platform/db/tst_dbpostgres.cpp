@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QtTest>
-#include <cstdio>
 
 namespace {
 
@@ -21,19 +20,6 @@ QString failureOf(const std::function<void()>& action)
     }
     return QString();
 }
-
-// Says why the server tests did not run, in the test log, as a skip.
-class TSkipped : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TSkipped(QString why) : m_why(std::move(why)) {}
-private slots:
-    void postgresServer() { QSKIP(qPrintable(m_why)); }
-
-private:
-    QString m_why;
-};
 
 // Logging in: the login hook, its cancel, wrong passwords, the client's own password file.
 class TPostgresLoginTests : public QObject
@@ -144,33 +130,10 @@ private:
     TPostgresServer& m_server;
 };
 
-} // namespace
-
 // The demo-data tests against a real PostgreSQL server started for the run. Exit code 77
 // (reported by CTest as skipped) when no server can be run here.
-int main(int argc, char** argv)
+int RunServerTests(int argc, char** argv, TPostgresServer& server)
 {
-    QCoreApplication app(argc, argv);
-    TPostgresServer server;
-    QString why;
-    if (!server.FindBinaries(&why)) {
-        TSkipped skipped(why);
-        QTest::qExec(&skipped, argc, argv);
-        return 77;
-    }
-    try {
-        server.Start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "FAIL: the PostgreSQL server could not be set up: %s\n", e.what());
-        return 1;
-    }
-
-    Session().ModifyAlias("PGDEMO", {"QPSQL", TPostgresServer::DatabaseName(), "127.0.0.1",
-                                     server.Port(), server.ReaderRole()});
-    Session().LoginHandler = [&server](const QString&, QString&, QString& password) {
-        password = server.ReaderPassword();
-        return true;
-    };
     int failures = 0;
     {
         TDemoDataTests tests(QStringLiteral("PGDEMO"));
@@ -180,9 +143,17 @@ int main(int argc, char** argv)
         TPostgresLoginTests login(server);
         failures += QTest::qExec(&login, argc, argv);
     }
-    Session().DropConnections();
-    server.Stop();
-    return failures == 0 ? 0 : 1;
+    return failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return RunWithPostgresServer(
+        argc, argv, QStringLiteral("PGDEMO"),
+        [&](TPostgresServer& server) { return RunServerTests(argc, argv, server); });
 }
 
 #include "tst_dbpostgres.moc"
