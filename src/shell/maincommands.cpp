@@ -69,8 +69,6 @@ void TfrmKelmar::miAlignClick()
         FrmAlign->Show();
 }
 
-void TfrmKelmar::KelConfigurationClick() {}
-
 void TfrmKelmar::miSpdPropertiesClick()
 {
     if (frmSpeedBarEditor)

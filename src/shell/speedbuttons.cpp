@@ -51,19 +51,6 @@ const TSpeedRow SpeedRows[] = {
 
 constexpr int FirstRowCount = 14;
 constexpr int SpeedButtonSize = 25;
-constexpr int DefaultSpeedBarWidth = 124;
-
-// The layout of a first start. The entry at (96, 28) names no button and places nothing.
-const struct
-{
-    const char* name;
-    int x, y;
-} DefaultLayout[] = {
-    {"sbNew", 0, 4},      {"sbOpen", 24, 4},   {"sbClose", 48, 4},
-    {"sbExit", 96, 4},    {"", 96, 28},        {"sbSave", 0, 28},
-    {"sbSaveAs", 24, 28}, {"sbPrint", 48, 28}, {"sbPreview", 72, 28},
-};
-
 } // namespace
 
 void TfrmKelmar::CreateSpeedButtons()
@@ -122,7 +109,9 @@ void TfrmKelmar::MoveSpeedButton(const QString& name, int x, int y)
     TKelButton* button = SpeedButton(name);
     if (!button)
         return;
-    button->setParent(SpeedBar);
+    // A button already on the bar only moves: it keeps its place in the bar's order.
+    if (button->parentWidget() != SpeedBar)
+        button->setParent(SpeedBar);
     // Division truncates toward zero, as the stored layouts expect.
     button->move((x / 5) * 5, y <= 16 ? 3 : 28);
     button->show();
@@ -134,15 +123,3 @@ void TfrmKelmar::HideSpeedButton(const QString& name)
     if (TKelButton* button = SpeedButton(name))
         button->setParent(SpeedDummy);
 }
-
-void TfrmKelmar::LoadSettings()
-{
-    // Without stored settings: the default speed-bar width, layout and hints.
-    Splitter1->setSizes({DefaultSpeedBarWidth, std::max(100, width() - DefaultSpeedBarWidth)});
-    for (const auto& entry : DefaultLayout)
-        MoveSpeedButton(QLatin1String(entry.name), entry.x, entry.y);
-    m_hints->SetShowHint(SpeedBar, true);
-    m_hints->SetShowHint(VCLPages, true);
-}
-
-void TfrmKelmar::SaveSettings() {}

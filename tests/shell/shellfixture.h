@@ -13,11 +13,13 @@
 #include "platform/report/qrlabels.h"
 #include "platform/report/qrshape.h"
 #include "platform/report/quickrep.h"
+#include "platform/settings/reginifile.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -40,8 +42,11 @@ struct TShellFixture
     std::unique_ptr<TApplication> application = std::make_unique<TApplication>();
     TfrmKelmar* main = nullptr;
 
-    TShellFixture()
+    // A first start unless told to keep the settings the last run wrote at exit.
+    explicit TShellFixture(bool firstStart = true)
     {
+        if (firstStart)
+            QFile::remove(TRegIniFile::DefaultFileName());
         CreateLongLivedForms(*application);
         main = frmKelmar;
         main->show();

@@ -48,11 +48,11 @@ const QStringList ReportCommandControls = {
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
 // Commands whose dialogs are not built yet stay disabled whatever the window.
-const QStringList UnbuiltCommandControls = {"miWizard", "sbWizard", "sbSetup", "miConfiguration"};
+const QStringList UnbuiltCommandControls = {"miWizard", "sbWizard"};
 // The wizard stays disabled until the wizard itself is built.
-const QStringList NeverDisabled = {"miNew",      "sbNew",       "miOpen",     "sbOpen",
-                                   "miCloseAll", "sbCloseAll",  "miExit",     "sbExit",
-                                   "miPrtSetup", "miNewReport", "sbNewReport"};
+const QStringList NeverDisabled = {
+    "miNew",  "sbNew",      "miOpen",      "sbOpen",      "miCloseAll",      "sbCloseAll", "miExit",
+    "sbExit", "miPrtSetup", "miNewReport", "sbNewReport", "miConfiguration", "sbSetup"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
 {
