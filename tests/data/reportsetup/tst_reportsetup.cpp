@@ -165,7 +165,7 @@ void TestReportSetup::defaultsAreStoredOnlyWhenConfirmed()
     QCOMPARE(ini.ReadString(kSection, "FrameColor", {}), QString::number(qint32(clRed)));
 
     // The next start gives new reports the stored defaults.
-    TShellFixture f;
+    TShellFixture f(false);
     TQuickRep* report = f.NewDesignWindow()->Report;
     QCOMPARE(double(report->Page()->Value(TQRPage::TopMarginIndex)), 330.0);
     QCOMPARE(double(report->Page()->Value(TQRPage::LeftMarginIndex)), 100.0);
