@@ -1,5 +1,6 @@
 #include "shell/printcommands.h"
 
+#include "data/labelstart.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "platform/db/dataset.h"
@@ -155,8 +156,13 @@ void TKelPrintRun::Execute(bool preview)
     TQuickRep* report = m_form->Report;
     if (!report)
         return;
-    // Reports with the label bit (Tag and 8) go through the label-sheet dialog once it is
-    // built; until then they print as any other report.
+    // Reports with the label bit start on the label the user picks on the sheet picture.
+    if ((report->Tag() & 8) == 8) {
+        TfrmEtiket dialog(ApplicationOwner());
+        dialog.SetReport(report);
+        preview ? dialog.PreviewReport() : dialog.PrintReport();
+        return;
+    }
     if (preview)
         QRPreviewReport(report);
     else

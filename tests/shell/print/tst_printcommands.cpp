@@ -181,9 +181,10 @@ void TestPrintCommands::dataSetThatFailsStopsTheRun()
 void TestPrintCommands::printWithoutPrinterAsksForAFile()
 {
     PrintFixture f;
-    f.form->Report->SetTag(8); // the label bit: prints normally until the label dialog exists
+    f.form->Report->SetTag(8); // the label bit: the label dialog comes first
     const QString file = QStringLiteral(KEL_BUILD_DIR "/print-command.pdf");
     QFile::remove(file);
+    f.dialogs.AnswerModal(mrOk, {}, QStringLiteral("frmEtiket"));
     f.dialogs.AnswerFile(file);
     f.main->KelPrintClick();
     QVERIFY2(f.dialogs.Problems().isEmpty(), qPrintable(f.dialogs.Problems().join('\n')));
