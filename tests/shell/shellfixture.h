@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -42,11 +41,15 @@ struct TShellFixture
     std::unique_ptr<TApplication> application = std::make_unique<TApplication>();
     TfrmKelmar* main = nullptr;
 
-    // A first start unless told to keep the settings the last run wrote at exit.
+    // A first start of the main window unless told to keep the settings the last run wrote at
+    // exit; other sections (aliases, report defaults) stay as the test wrote them.
     explicit TShellFixture(bool firstStart = true)
     {
-        if (firstStart)
-            QFile::remove(TRegIniFile::DefaultFileName());
+        if (firstStart) {
+            TRegIniFile ini;
+            ini.EraseSection(QStringLiteral("Config"));
+            ini.UpdateFile();
+        }
         CreateLongLivedForms(*application);
         main = frmKelmar;
         main->show();
