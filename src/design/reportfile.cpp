@@ -245,7 +245,9 @@ bool WriteReportFile(TComponent* form, const QString& fileName, const QString& d
     const QByteArray bytes = ReportFileBytes(form, IsTextReportName(fileName), dmName, dmFile);
     const QString shown = QDir::toNativeSeparators(fileName);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (a full disk) shows in write()'s count instead of being lost in
+    // a buffer flush that commit() does not check.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("The report cannot be saved as %1: %2.\nChoose another "
                                        "folder or file name.")
                             .arg(shown, file.errorString()));
@@ -332,7 +334,8 @@ bool WriteDataModuleFile(TKelDataModule* module, const QString& fileName)
     const QByteArray text = ObjectBinaryToText(binary);
     const QString shown = QDir::toNativeSeparators(fileName);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(text) != text.size() || !file.commit())
         throw Exception(QStringLiteral("The data module cannot be saved as %1: %2.\nThe file that "
                                        "was there is unchanged; choose another folder or file "
                                        "name.")
