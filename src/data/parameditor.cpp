@@ -1,5 +1,6 @@
 #include "data/parameditor.h"
 
+#include "data/buttonpanel.h"
 #include "data/paramtext.h"
 #include "design/language.h"
 #include "platform/components/application.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kPanelHeight = 29;
 constexpr int kSideWidth = 157;
 
 // cbDataType's entries: their texts are 32438 onwards in this order.
@@ -94,16 +94,10 @@ TfrmSQLParams::TfrmSQLParams(TComponent* owner) : TForm(owner)
     edValue->setGeometry(8, 150, 141, 22);
     lbValue->setBuddy(edValue);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    btnOk = new QPushButton(Panel1);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->resize(75, 25);
+    Panel1 = CreateButtonPanel(this);
+    btnOk = CreatePanelButton(Panel1, "btnOk");
     btnOk->setDefault(true);
-    btnHelp = new QPushButton(Panel1);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->resize(75, 25);
+    btnHelp = CreatePanelButton(Panel1, "btnHelp");
 
     connect(Param, &QListWidget::itemClicked, this, [this] { ParamEnter(); });
     connect(Param, &QListWidget::itemDoubleClicked, this, [this] { ParamEnter(); });
@@ -323,10 +317,7 @@ bool TfrmSQLParams::eventFilter(QObject* watched, QEvent* event)
 void TfrmSQLParams::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
-    const int body = std::max(0, height() - kPanelHeight);
+    const int body = PlaceButtonPanel(this, Panel1);
     Param->setGeometry(0, 0, std::max(0, width() - kSideWidth), body);
     Panel2->setGeometry(width() - kSideWidth, 0, kSideWidth, body);
-    Panel1->setGeometry(0, body, width(), kPanelHeight);
-    btnHelp->move(Panel1->width() - 4 - btnHelp->width(), 2);
-    btnOk->move(btnHelp->x() - 6 - btnOk->width(), 2);
 }

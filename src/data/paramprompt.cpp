@@ -1,5 +1,6 @@
 #include "data/paramprompt.h"
 
+#include "data/buttonpanel.h"
 #include "data/paramtext.h"
 #include "design/datahelpers.h"
 #include "design/formbase.h"
@@ -22,18 +23,9 @@
 namespace {
 
 constexpr int kFormWidth = 333;
-constexpr int kPanelHeight = 29;
 constexpr int kRowPitch = 20;
 constexpr int kEditLeft = 170;
 constexpr int kEditWidth = 150;
-
-QPushButton* AddButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->resize(75, 25);
-    return button;
-}
 
 } // namespace
 
@@ -50,13 +42,11 @@ TfrmParamSet::TfrmParamSet(TComponent* owner) : TForm(owner)
     m_rows->setObjectName(QStringLiteral("sbInputRows"));
     sbInput->setWidget(m_rows);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    btnOk = AddButton(Panel1, "btnOk");
+    Panel1 = CreateButtonPanel(this);
+    btnOk = CreatePanelButton(Panel1, "btnOk");
     btnOk->setDefault(true);
-    btnCancel = AddButton(Panel1, "btnCancel");
-    btnHelp = AddButton(Panel1, "btnHelp");
+    btnCancel = CreatePanelButton(Panel1, "btnCancel");
+    btnHelp = CreatePanelButton(Panel1, "btnHelp");
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(btnOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnOkClick(btnCancel); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
@@ -123,7 +113,7 @@ void TfrmParamSet::SetParams(const TParamList* list)
     m_rows->resize(kEditLeft + kEditWidth + 4, y);
     const int height = y > 400 ? 465 : y + 65;
     // The rows keep their full width beside a scroll bar.
-    const bool scrolls = y > height - kPanelHeight;
+    const bool scrolls = y > height - ButtonPanelHeight;
     const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     resize(kFormWidth + scrollBar, height);
 }
@@ -214,19 +204,7 @@ bool TfrmParamSet::eventFilter(QObject* watched, QEvent* event)
 void TfrmParamSet::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
-    sbInput->setGeometry(0, 0, width(), std::max(0, height() - kPanelHeight));
-    Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    PlaceButtons();
-}
-
-void TfrmParamSet::PlaceButtons()
-{
-    int left = Panel1->width() - 4;
-    for (QPushButton* button : {btnHelp, btnCancel, btnOk}) {
-        left -= button->width();
-        button->move(left, 2);
-        left -= 6;
-    }
+    sbInput->setGeometry(0, 0, width(), PlaceButtonPanel(this, Panel1));
 }
 
 bool ExecuteParamPrompt(const TParamList& list)

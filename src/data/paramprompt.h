@@ -52,7 +52,6 @@ protected:
 
 private:
     TParam* ParamOf(const QLineEdit* edit) const;
-    void PlaceButtons();
 
     QList<TParamEntry> FParamList;
     bool FParamListSet = false;
