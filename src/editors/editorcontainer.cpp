@@ -46,7 +46,7 @@ constexpr THintRole HintRoles[] = {
     {"ResetAfterPrint", 32188}, {"AutoSize", 32189},    {"AutoStretch", 32190},
     {"Stretch", 32190},         {"Transparent", 32191}, {"BandType", 32192},
     {"DataSet", 32193},         {"Field", 32197},       {"Lines", 32198},
-    {"Picture", 32199},         {"Header", 32218},
+    {"Picture", 32199},         {"Header", 32218},      {"ExprBuilder", 32183},
 };
 
 // Controls whose role text differs between panels, by their whole name.

@@ -5,8 +5,11 @@
 #include "design/windowcontracts.h"
 #include "editorcontainer.h"
 #include "platform/dialogs/dialogs.h"
+#include "valuelists.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -19,6 +22,28 @@ constexpr int SecondRowTop = 31;
 constexpr const char* GlyphProperty = "kelGlyph";
 
 } // namespace
+
+void WriteFontStyle(TFont* font, TFontStyle style, bool on)
+{
+    TFontStyles styles = font->Style();
+    styles.setFlag(style, on);
+    font->SetStyle(styles);
+}
+
+void WriteFontSize(TFont* font, const QString& text)
+{
+    // No font has a size of 0 or below: such a text keeps the size there is.
+    const int size = LeadingInteger(text);
+    if (size <= 0) {
+        QApplication::beep();
+        return;
+    }
+    try {
+        font->SetSize(size);
+    } catch (...) {
+        QApplication::beep();
+    }
+}
 
 void RunEditorHandler(const std::function<void()>& handler)
 {
@@ -191,6 +216,14 @@ QSpinBox* TKelEditorPanel::AddSpinEdit(const QString& suffix, int width, int min
     connect(spin, &QSpinBox::valueChanged, this,
             [this, spin] { RunEditorHandler([this, spin] { Click(spin); }); });
     return spin;
+}
+
+QLabel* TKelEditorPanel::AddLabel(const QString& suffix, int width)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(ControlName(suffix));
+    Place(label, width, ButtonSize);
+    return label;
 }
 
 QCheckBox* TKelEditorPanel::AddCheckBox(const QString& suffix, int width)

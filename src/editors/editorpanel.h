@@ -16,11 +16,13 @@
 #include "design/kelbutton.h"
 #include "design/kelpanel.h"
 #include "editchange.h"
+#include "platform/components/graphics.h"
 
 #include <QPointer>
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class TfrmKelEditors;
@@ -71,8 +73,12 @@ protected:
     QLineEdit* AddEdit(const QString& suffix, int width);
     QSpinBox* AddSpinEdit(const QString& suffix, int width, int minimum, int maximum);
     QCheckBox* AddCheckBox(const QString& suffix, int width);
+    // A caption, bound to nothing.
+    QLabel* AddLabel(const QString& suffix, int width);
     // Space before the next control; the start of the second row.
     void AddGap(int pixels) { m_cursorX += pixels; }
+    // Where the next control goes, for controls placed by hand (colour swatches).
+    int CursorX() const { return m_cursorX; }
     void NewRow();
 
     // Buttons whose Click runs the text-colour, background-colour and frame sequences.
@@ -103,6 +109,12 @@ private:
     QPointer<TDropDown> m_fontName;
     QPointer<TDropDown> m_fontSize;
 };
+
+// Font styles are a set: one style is added or removed, the others kept.
+void WriteFontStyle(TFont* font, TFontStyle style, bool on);
+// The size a font-size list's text begins with; a text that gives no size above 0 keeps the
+// size there is and beeps, as does a size the font refuses.
+void WriteFontSize(TFont* font, const QString& text);
 
 // Runs an event handler of the editors; an exception stops it and its message is shown, as the
 // application shows an exception that reaches it.

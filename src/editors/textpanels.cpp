@@ -22,13 +22,6 @@ void SetDown(TKelButton* button, bool down)
         button->SetDown(down);
 }
 
-void SetStyleBit(TFont* font, TFontStyle bit, bool on)
-{
-    TFontStyles style = font->Style();
-    style.setFlag(bit, on);
-    font->SetStyle(style);
-}
-
 } // namespace
 
 // --- TKelTextPanel ---
@@ -146,13 +139,13 @@ bool TKelTextPanel::WriteCommon(TQRPrintable* printable, TKelEditChange change)
         printable->SetParentFont(m_parentFont && m_parentFont->Down());
         return true;
     case ecItalic:
-        SetStyleBit(font, fsItalic, m_italic && m_italic->Down());
+        WriteFontStyle(font, fsItalic, m_italic && m_italic->Down());
         return true;
     case ecBold:
-        SetStyleBit(font, fsBold, m_bold && m_bold->Down());
+        WriteFontStyle(font, fsBold, m_bold && m_bold->Down());
         return true;
     case ecUnderline:
-        SetStyleBit(font, fsUnderline, m_underline && m_underline->Down());
+        WriteFontStyle(font, fsUnderline, m_underline && m_underline->Down());
         return true;
     case ecAlignLeft:
         printable->SetAlignment(taLeftJustify);
@@ -176,20 +169,10 @@ bool TKelTextPanel::WriteCommon(TQRPrintable* printable, TKelEditChange change)
         if (m_fontNames)
             font->SetName(m_fontNames->Text());
         return true;
-    case ecFontSize: {
-        // No font has a size of 0 or below: such a text keeps the size there is.
-        const int size = m_fontSizes ? LeadingInteger(m_fontSizes->Text()) : 0;
-        if (size <= 0) {
-            QApplication::beep();
-            return true;
-        }
-        try {
-            font->SetSize(size);
-        } catch (...) {
-            QApplication::beep();
-        }
+    case ecFontSize:
+        if (m_fontSizes)
+            WriteFontSize(font, m_fontSizes->Text());
         return true;
-    }
     case ecFontColor:
         font->SetColor(editors.FColor);
         return true;
