@@ -3,4 +3,8 @@
 void CreateEditorPanels(TfrmKelEditors& editors)
 {
     CreateTextPanels(editors);
+    CreateBandPanels(editors);
+    CreateReportPanel(editors);
+    CreateImagePanels(editors);
+    CreateTablePanels(editors);
 }

@@ -11,3 +11,11 @@ void CreateEditorPanels(TfrmKelEditors& editors);
 
 // textpanels.cpp: edQrLabel and the other text printables.
 void CreateTextPanels(TfrmKelEditors& editors);
+// bandpanels.cpp: edQrBand, edQrChildBand, edQrGroup, edQrSubDetail.
+void CreateBandPanels(TfrmKelEditors& editors);
+// reportpanel.cpp: edQuickRep.
+void CreateReportPanel(TfrmKelEditors& editors);
+// imagepanels.cpp: edQrShape, edQrImage, edQrDbImage.
+void CreateImagePanels(TfrmKelEditors& editors);
+// tablepanels.cpp: edQRHeader, edQRLine, edQrFooter.
+void CreateTablePanels(TfrmKelEditors& editors);

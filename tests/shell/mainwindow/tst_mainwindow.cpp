@@ -460,6 +460,7 @@ void TestMainWindow::editorPanelDocking()
     QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(main->pnlEditors));
 
     // A class without a panel: the panel goes home, the notice shows, the height stays.
+    SetClassEditor("TQRBand", nullptr);
     form->Selection->Clear();
     form->Selection->AddControl(band);
     main->UpdateEditor();
