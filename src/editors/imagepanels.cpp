@@ -283,13 +283,12 @@ void TQrDbImagePanel::FillFrom(TControl* control)
         QStringList fields;
         form->GetFieldList(fields);
         QrDbImageField->SetItems(fields);
-        if (image->DataSet()) {
-            // Shown even when the list lacks it: the field may come from a closed data set.
-            QrDbImageField->SetItemIndex(-1);
-            QrDbImageField->SetText(DataSetPath(form, image->DataSet()) + QLatin1Char('.') +
-                                    image->DataField());
-            QrDbImageField->update();
-        }
+        QrDbImageField->SetItemIndex(-1);
+        // Shown even when the list lacks it: the field may come from a closed data set. An
+        // image without a field shows none, not the field of the image shown before.
+        QrDbImageField->SetText(image->DataSet() ? DataSetPath(form, image->DataSet()) +
+                                                       QLatin1Char('.') + image->DataField()
+                                                 : QString());
     }
     SetDown(QrDbImageCenter, image->Center());
     SetDown(QrDbImageStretch, image->Stretch());

@@ -69,6 +69,7 @@ private slots:
     void bandBlockWritesEveryBand();
     void rulerBoxMarksOnEnteringAndLeaving();
     void reportPanelWritesTitleAndCopies();
+    void setupButtonRunsTheReportSetup();
     void screenshots_data();
     void screenshots();
 };
@@ -439,6 +440,20 @@ void TestBandPanels::reportPanelWritesTitleAndCopies()
     copies->setValue(3);
     QCOMPARE(f.form->Report->ReportTitle(), QStringLiteral("Orders by month"));
     QCOMPARE(f.form->Report->PrinterSettings()->Copies(), 3);
+    QVERIFY(f.form->Modified);
+}
+
+void TestBandPanels::setupButtonRunsTheReportSetup()
+{
+    TBandFixture f;
+    f.Select({f.form->Report});
+    // Cancelled, the setup changes nothing; the panel still marks the report and reads it again.
+    f.dialogs.AnswerModal(mrCancel);
+    f.Control<TKelButton>("edQuickRep", "QuickRepSetup")->click();
+    QCOMPARE(f.dialogs.Requests().size(), 1);
+    QCOMPARE(f.dialogs.Requests().first().kind, TScriptedDialogHandler::TKind::Modal);
+    QCOMPARE(f.dialogs.Requests().first().formClass, QStringLiteral("TfrmReportSetUp"));
+    QCOMPARE(f.dialogs.PendingAnswers(), 0);
     QVERIFY(f.form->Modified);
 }
 

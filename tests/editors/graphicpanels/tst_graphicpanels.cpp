@@ -326,9 +326,11 @@ void TestGraphicPanels::fieldGoesToTheFirstDatabaseImageOnly()
     QCOMPARE(f.dbImages[1]->DataSet(), static_cast<TDataSet*>(nullptr));
     QCOMPARE(f.dbImages[1]->DataField(), QString());
 
-    // The fill shows the first image's field.
+    // The fill shows the first image's field; an image without one shows none.
     f.Select(TGraphicFixture::Controls(f.dbImages));
     QCOMPARE(field->Text(), QStringLiteral("Customers.Notes"));
+    f.Select({f.dbImages[1]});
+    QCOMPARE(field->Text(), QString());
     QVERIFY(f.dialogs.Problems().isEmpty());
 }
 
