@@ -83,7 +83,11 @@ void TfrmKelmar::miVCLPropertiesClick()
 
 bool TfrmKelmar::EditReportSetup(TQuickRep* report)
 {
-    return RunReportSetup(report);
+    if (!RunReportSetup(report))
+        return false;
+    // New units, margins or zoom move the controls: the handles follow.
+    RefreshSelection();
+    return true;
 }
 
 void TfrmKelmar::miRptSetupClick()
