@@ -410,6 +410,14 @@ void TestReportSetup::screenshot()
     // Nothing is cut: every group box is wide enough for its contents.
     for (const QGroupBox* group : {d.gbPaperSize, d.gbOther, d.gbPageFrame})
         QVERIFY(group->width() >= group->sizeHint().width());
+
+    // The defaults dialog: its own caption, the stored defaults.
+    frmReportSetUp->FormInit();
+    frmReportSetUp->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmReportSetUp.data()));
+    QCOMPARE(frmReportSetUp->windowTitle(), QStringLiteral("Default for new reports setup"));
+    QVERIFY(
+        frmReportSetUp->grab().save(ShellScreenshotPath(QStringLiteral("report-defaults.png"))));
 }
 
 QTEST_MAIN(TestReportSetup)
