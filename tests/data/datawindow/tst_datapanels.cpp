@@ -5,12 +5,14 @@
 #include "datawindowfixture.h"
 
 #include "data/dataviewmodel.h"
+#include "data/parameditor.h"
 #include "design/kelbasic.h"
 #include "platform/db/session.h"
 #include "platform/report/qrlabels.h"
 #include "platform/report/quickrep.h"
 
 #include <QFontInfo>
+#include <QListWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -99,6 +101,7 @@ private slots:
     void everyEditMarksTheReport_data();
     void everyEditMarksTheReport();
     void dataViewsOpenAndCloseTheirDataSet();
+    void theParameterEditorGetsTheQuery();
     void screenshots();
 };
 
@@ -537,6 +540,42 @@ void TestDataPanels::dataViewsOpenAndCloseTheirDataSet()
     window->SqlExecute->click();
     QCOMPARE(caption, QStringLiteral("S.Q.L data from Query1 [DEMO]"));
     QVERIFY(!setup.query1->Active());
+}
+
+void TestDataPanels::theParameterEditorGetsTheQuery()
+{
+    TDataWindowFixture fixture;
+    TMasterSetup setup(fixture);
+    TfrmKelDataBase* window = setup.window;
+    SelectNode(window, setup.query1);
+    window->SQLSQL->setPlainText(QStringLiteral("SELECT * FROM Orders WHERE CustNo = :CustNo"));
+    setup.design->Modified = false;
+    // The memo's text reaches the query first, so the editor lists its parameter.
+    QStringList listed;
+    fixture.dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* form) {
+            auto* dialog = static_cast<TfrmSQLParams*>(form);
+            QCOMPARE(dialog->Query(), setup.query1);
+            for (int i = 0; i < dialog->Param->count(); ++i)
+                listed.append(dialog->Param->item(i)->text());
+        },
+        QStringLiteral("frmSQLParams"));
+    window->SQLParams->click();
+    QCOMPARE(listed, QStringList({"CustNo"}));
+    QVERIFY(setup.design->Modified);
+    // A visit that changes no parameter marks nothing; one that does, marks the report.
+    setup.design->Modified = false;
+    fixture.dialogs.AnswerModal(mrOk, {}, QStringLiteral("frmSQLParams"));
+    window->SQLParams->click();
+    QVERIFY(!setup.design->Modified);
+    fixture.dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget*) { setup.query1->ParamByName(QStringLiteral("CustNo"))->SetAsInteger(7); },
+        QStringLiteral("frmSQLParams"));
+    window->SQLParams->click();
+    QVERIFY(setup.design->Modified);
+    QCOMPARE(fixture.dialogs.Problems(), QStringList());
 }
 
 void TestDataPanels::screenshots()
