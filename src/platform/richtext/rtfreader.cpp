@@ -165,7 +165,8 @@ public:
         flush();
         if (m_error.isEmpty() && m_states.size() > 1)
             m_error = QStringLiteral("the text ends inside an open group (it was cut short)");
-        if (!m_paragraphPending)
+        // Text cut short inside its groups: the last paragraph has the properties set so far.
+        if (m_states.size() > 1 && !m_paragraphPending)
             applyParagraph();
         if (m_error.isEmpty() && m_unbalanced)
             m_error = QStringLiteral("a closing brace has no opening brace");
@@ -201,6 +202,9 @@ private:
         // A font entry may end with its group instead of a semicolon.
         if (state().destination == Destination::FontTable)
             commitFontName();
+        // The document's own group ends: its last paragraph has the properties set inside it.
+        if (m_states.size() == 2 && !m_paragraphPending)
+            applyParagraph();
         m_states.removeLast();
     }
 

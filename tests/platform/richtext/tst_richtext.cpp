@@ -180,6 +180,9 @@ void TestRichText::foreignRtfReads_data()
     QTest::newRow("paragraph properties stay until \\pard")
         << QStringLiteral("{\\rtf1\\qr\\li300 a\\par b\\par\\pard c}")
         << QStringLiteral("[qr,li20]()a [qr,li20]()b []()c");
+    QTest::newRow("the last paragraph keeps its properties without a mark")
+        << QStringLiteral("{\\rtf1\\qc\\fi200\\ri100 only}")
+        << QStringLiteral("[qc,fi13.3333,ri6.66667]()only");
     QTest::newRow("group ends restore the character state")
         << QStringLiteral("{\\rtf1 a{\\b\\i b}c\\plain d}") << QStringLiteral("[]()a(b/i)b()cd");
     QTest::newRow("rich-edit bullets, hanging indent shown as a list")
@@ -244,7 +247,9 @@ void TestRichText::damagedRtfGivesErrorOrPartialText_data()
         << QStringLiteral("{\\rtf1\\fs99999999999999999999 a\\fi-99999999999\\li88888888888 b"
                           "\\cf4294967297 c\\f-2147483649 d\\u99999999999 e\\uc2147483647 f"
                           "\\highlight-5 g\\par}")
-        << false << QStringLiteral("abcd\uffff" "fg");
+        << false
+        << QStringLiteral("abcd\uffff"
+                          "fg");
     QTest::newRow("binary length beyond the end")
         << QStringLiteral("{\\rtf1 a\\bin999999999999 xyz}") << true << "a";
     QTest::newRow("a control word of a hundred thousand letters")
