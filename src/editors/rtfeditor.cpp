@@ -4,7 +4,6 @@
 #include "design/speedbutton.h"
 #include "editors/rtfruler.h"
 #include "platform/components/application.h"
-#include "platform/components/windows1252.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/glyphs.h"
 #include "platform/richtext/rtfreader.h"
@@ -13,18 +12,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,9 +33,6 @@
 
 namespace {
 
-const QString Untitled = QStringLiteral("Untitled");
-// Files the editor opens: rich texts are small; anything far larger is no report text.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 // Room a bullet needs in front of its paragraph.
 constexpr double BulletRoom = 20;
 
@@ -64,16 +57,6 @@ void SetGutter(QTextDocument& document)
     format.setBottomMargin(0);
     document.rootFrame()->setFrameFormat(format);
     document.setUndoRedoEnabled(undo);
-}
-
-QString DecodeFile(const QByteArray& bytes)
-{
-    // RTF is 8-bit in the Windows code page; other text is UTF-8 when it decodes as such.
-    if (IsRichText(QString::fromLatin1(bytes.left(64))))
-        return FromWindows1252(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? FromWindows1252(bytes) : text;
 }
 
 } // namespace
@@ -312,7 +295,7 @@ void TfrmRTFEdit::BuildStrip()
 void TfrmRTFEdit::FormCreate()
 {
     FProgramDir = QCoreApplication::applicationDirPath() + u'/';
-    SetDocName(Untitled);
+    SetDocName(UntitledName());
     FillFontNames();
     BuildRuler();
     SelectionChange();
@@ -694,122 +677,4 @@ void TfrmRTFEdit::RightIndMouseUp()
     right = int(std::lround((RulerWidth() - Gutter - RightInd->x()) * PointsPerPixel)) - 6;
     SetParagraphIndents(first, left, right);
     SelectionChange();
-}
-
-// ---- Files
-
-bool TfrmRTFEdit::AskSaveChanges()
-{
-    if (!Editor->document()->isModified())
-        return true;
-    switch (MessageDlg(QStringLiteral("Save changes to %1?").arg(FDocName), mtConfirmation,
-                       mbYesNoCancel)) {
-    case mrYes:
-        // A cancelled or failed save keeps the text: the command that asked stops.
-        return FileSave();
-    case mrNo:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TfrmRTFEdit::FileOpen()
-{
-    if (!AskSaveChanges())
-        return;
-    TFileRequest request;
-    request.kind = TFileRequest::Open;
-    request.initialDir = FProgramDir;
-    request.fileMustExist = true;
-    const TFileAnswer answer = FileDialog(request);
-    if (answer.accepted && !answer.fileName().isEmpty())
-        OpenDocument(answer.fileName());
-}
-
-void TfrmRTFEdit::OpenDocument(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageDlg(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()), mtError,
-                   mbOK);
-        return;
-    }
-    if (file.size() > MaxFileSize) {
-        MessageDlg(QStringLiteral("Cannot open %1: the file is larger than %2 MB, too large for "
-                                  "a report text.")
-                       .arg(fileName)
-                       .arg(MaxFileSize / (1024 * 1024)),
-                   mtError, mbOK);
-        return;
-    }
-    const QString error =
-        SetRichText(DecodeFile(file.readAll()), Editor->document()->defaultFont());
-    SetDocName(fileName);
-    Editor->setFocus();
-    Editor->document()->setModified(false);
-    ShowModifiedState(false);
-    if (!error.isEmpty())
-        MessageDlg(QStringLiteral("%1 could not be read completely: %2. The editor shows what "
-                                  "could be read.")
-                       .arg(fileName, error),
-                   mtWarning, mbOK);
-}
-
-bool TfrmRTFEdit::SaveDocument(const QString& fileName)
-{
-    QSaveFile file(fileName);
-    const QByteArray bytes = RichText().toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        MessageDlg(QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString()), mtError,
-                   mbOK);
-        return false;
-    }
-    SetDocName(fileName);
-    Editor->document()->setModified(false);
-    ShowModifiedState(false);
-    return true;
-}
-
-bool TfrmRTFEdit::FileSave()
-{
-    if (FDocName != Untitled)
-        return SaveDocument(FDocName);
-    return FileSaveAs();
-}
-
-bool TfrmRTFEdit::FileSaveAs()
-{
-    TFileRequest request;
-    request.kind = TFileRequest::Save;
-    request.initialDir = FProgramDir;
-    const TFileAnswer answer = FileDialog(request);
-    if (!answer.accepted || answer.fileName().isEmpty())
-        return false;
-    const QString fileName = answer.fileName();
-    if (QFileInfo::exists(fileName) &&
-        MessageDlg(QStringLiteral("OK to overwrite %1").arg(fileName), mtConfirmation,
-                   mbYesNoCancel) != mrYes)
-        return false;
-    return SaveDocument(fileName);
-}
-
-void TfrmRTFEdit::EditUndo()
-{
-    Editor->undo();
-}
-
-void TfrmRTFEdit::EditCut()
-{
-    Editor->cut();
-}
-
-void TfrmRTFEdit::EditCopy()
-{
-    Editor->copy();
-}
-
-void TfrmRTFEdit::EditPaste()
-{
-    Editor->paste();
 }

@@ -70,6 +70,8 @@ public:
 
     // The gutter between the editor's edge and its text, on both sides.
     static constexpr int Gutter = 6;
+    // The document name until the text is opened from or saved to a file.
+    static QString UntitledName() { return QStringLiteral("Untitled"); }
 
     TPanelManager* PanelManager1 = nullptr;
     TMPanel* MPanel1 = nullptr;
