@@ -9,7 +9,7 @@
 #include "platform/report/quickrep.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -82,8 +82,12 @@ void TQuickRepPanel::Write(TControl* control, TKelEditChange change)
 bool TQuickRepPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == QuickRepRuler &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        RunEditorHandler([this] { Click(QuickRepRuler); });
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Only the focus moving on the strip counts, not another window taking it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            RunEditorHandler([this] { Click(QuickRepRuler); });
+    }
     return TKelEditorPanel::eventFilter(watched, event);
 }
 

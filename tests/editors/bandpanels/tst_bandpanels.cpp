@@ -418,6 +418,11 @@ void TestBandPanels::rulerBoxMarksOnEnteringAndLeaving()
     QApplication::sendEvent(ruler, &out);
     QVERIFY(f.form->Modified);
     QVERIFY(f.form->Report->Page()->Ruler());
+    // Another window taking the focus is no leaving of the box.
+    f.form->Modified = false;
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(ruler, &deactivated);
+    QVERIFY(!f.form->Modified);
 
     ruler->click();
     QVERIFY(!f.form->Report->Page()->Ruler());
