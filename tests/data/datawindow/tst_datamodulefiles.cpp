@@ -8,6 +8,7 @@
 #include "platform/db/params.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -308,14 +309,15 @@ void TestDataModuleFiles::loadingAMissingFileChangesNothing()
 
 void TestDataModuleFiles::aReportNamingAnUnloadedModuleOpensItHidden_data()
 {
-    QTest::addColumn<bool>("moved");
-    QTest::newRow("where it was saved") << false;
-    QTest::newRow("moved beside the report") << true;
+    QTest::addColumn<QString>("movedTo");
+    QTest::newRow("where it was saved") << QString();
+    QTest::newRow("moved beside the report") << QStringLiteral("beside");
+    QTest::newRow("moved into the program's folder") << QStringLiteral("program");
 }
 
 void TestDataModuleFiles::aReportNamingAnUnloadedModuleOpensItHidden()
 {
-    QFETCH(bool, moved);
+    QFETCH(QString, movedTo);
     TDataWindowFixture fixture;
     TfrmKelmar* main = fixture.main;
     // Module A stays open throughout; module Stock is saved, used by a report, and closed.
@@ -337,8 +339,19 @@ void TestDataModuleFiles::aReportNamingAnUnloadedModuleOpensItHidden()
     QVERIFY(design->SaveToFile(report));
     delete design;
     delete stock;
-    if (moved)
-        QVERIFY(QFile::rename(moduleFile, path(QStringLiteral("Stock.KDM"))));
+    QString expectedFile = moduleFile;
+    if (movedTo == QLatin1String("beside"))
+        expectedFile = path(QStringLiteral("Stock.KDM"));
+    else if (movedTo == QLatin1String("program"))
+        expectedFile = QDir(QCoreApplication::applicationDirPath()).filePath("Stock.KDM");
+    if (expectedFile != moduleFile) {
+        QFile::remove(expectedFile);
+        QVERIFY(QFile::rename(moduleFile, expectedFile));
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        if (movedTo == QLatin1String("program"))
+            QFile::remove(expectedFile);
+    });
     QCOMPARE(moduleWindows().size(), 1);
 
     QVERIFY(main->KelOpenFile(report));
@@ -351,7 +364,7 @@ void TestDataModuleFiles::aReportNamingAnUnloadedModuleOpensItHidden()
     QVERIFY(!opened->isVisible());
     QVERIFY(!opened->FModified);
     QCOMPARE(NodeTexts(opened), QStringList({"Products"}));
-    QCOMPARE(opened->GetFileName(), moved ? path(QStringLiteral("Stock.KDM")) : moduleFile);
+    QCOMPARE(opened->GetFileName(), expectedFile);
     // The report is bound to the module the window holds, and prints from its table.
     auto* form = dynamic_cast<TfrmKelDesign*>(main->ActiveDesignForm.data());
     QVERIFY(form);
