@@ -3,6 +3,7 @@
 #include "design/designform.h"
 #include "design/kelbutton.h"
 #include "design/language.h"
+#include "editors/expressionbuilder.h"
 #include "platform/components/exceptions.h"
 #include "platform/dialogs/modalresult.h"
 #include "platform/report/qrbands.h"
@@ -89,6 +90,7 @@ TfrmProperties::TfrmProperties(TComponent* owner) : TForm(owner)
     connect(btnOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(btnExpression, &QAbstractButton::clicked, this, [this] { btnExpressionClick(); });
     connect(Expression, &QLineEdit::textChanged, this, [this] { ExpressionChange(); });
     // Entering refills an edit from the control; leaving repeats the write (and its beep).
     Edit1->installEventFilter(this);
@@ -152,8 +154,20 @@ void TfrmProperties::FormShow()
     const bool band = qobject_cast<TQRCustomBand*>(FComponent.get()) != nullptr;
     lbHint->setEnabled(band);
     Expression->setEnabled(band);
-    // The expression builder is not there yet: its button shows, but never works.
-    btnExpression->setEnabled(false);
+    btnExpression->setEnabled(band);
+}
+
+void TfrmProperties::btnExpressionClick()
+{
+    TCustomKelDesignForm* form = MainForm ? MainForm->ActiveDesignForm.data() : nullptr;
+    if (!form)
+        return;
+    form->OpenData();
+    QString expression = Expression->text();
+    if (!EditExpression(QStringLiteral("Create an expression"), expression, form))
+        return;
+    // The edit's change makes it the band's condition.
+    Expression->setText(expression);
 }
 
 void TfrmProperties::Edit1Enter()

@@ -36,6 +36,8 @@ public:
     void ExpressionEnter();
     void ExpressionChange();
     void cbCantClick(QCheckBox* box);
+    // The expression builder on the condition; OK makes its result the band's condition.
+    void btnExpressionClick();
     void Language1Init();
 
     QLabel* lbName = nullptr;

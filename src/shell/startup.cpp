@@ -3,10 +3,12 @@
 #include "data/datawindow.h"
 #include "data/paramprompt.h"
 #include "data/reportsetup.h"
+#include "design/fieldlist.h"
 #include "design/kelbasic.h"
 #include "design/regclasses.h"
 #include "design/reportfile.h"
 #include "editors/editorcontainer.h"
+#include "editors/expressionbuilder.h"
 #include "platform/components/application.h"
 #include "shell/alignpalette.h"
 #include "shell/clipboardform.h"
@@ -31,6 +33,7 @@ void InitializeUnits()
     done = true;
     InitKelBasic();
     InitReportFiles();
+    DataSetListProc = GetDataSetList;
     RegisterKelStartupClasses();
     InitDataWindows();
     InitParamPrompt();

@@ -6,6 +6,7 @@
 #include "design/kelbutton.h"
 #include "design/selection.h"
 #include "editors/componentsettingsdialog.h"
+#include "editors/expressionbuilder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -84,6 +85,8 @@ private slots:
     void rename();
     void correctingADuplicateRenames();
     void expressionIsTheBandsCondition();
+    void builderWritesTheBandsCondition_data();
+    void builderWritesTheBandsCondition();
     void boxesChangeOnlyTheirBit_data();
     void boxesChangeOnlyTheirBit();
     void closedWithoutOkLocksOnlyThePopupControl();
@@ -153,9 +156,9 @@ void TestComponentSettings::opensOnTheControl()
     QCOMPARE(dialog.lbHint->isEnabled(), expressionLine);
     QCOMPARE(dialog.Expression->isEnabled(), expressionLine);
     QCOMPARE(dialog.Expression->text(), hint);
-    // The builder is not there yet: the button shows but stays off.
+    // The builder serves band conditions only.
     QVERIFY(!dialog.btnExpression->isHidden());
-    QVERIFY(!dialog.btnExpression->isEnabled());
+    QCOMPARE(dialog.btnExpression->isEnabled(), expressionLine);
     QCOMPARE(dialog.cbCantDelete->isChecked(), boxes[0]);
     QCOMPARE(dialog.cbCantEdit->isChecked(), boxes[1]);
     QCOMPARE(dialog.cbCantMove->isChecked(), boxes[2]);
@@ -230,6 +233,50 @@ void TestComponentSettings::expressionIsTheBandsCondition()
     dialog.Expression->setText(QStringLiteral("Orders.Total > ("));
     QCOMPARE(fixture.band->Hint(), QStringLiteral("Orders.Total > ("));
     QVERIFY(fixture.form->Modified);
+}
+
+void TestComponentSettings::builderWritesTheBandsCondition_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("modified");
+
+    QTest::newRow("OK: the built text is the condition")
+        << int(mrOk) << "Paid AND Total > 0" << true;
+    QTest::newRow("Cancel: the condition as it was") << int(mrCancel) << "Paid" << false;
+}
+
+void TestComponentSettings::builderWritesTheBandsCondition()
+{
+    QFETCH(int, result);
+    QFETCH(QString, hint);
+    QFETCH(bool, modified);
+    TReportFixture fixture;
+    fixture.band->SetHint(QStringLiteral("Paid"));
+    TfrmProperties dialog(ApplicationOwner());
+    dialog.SetComponent(fixture.band);
+    fixture.form->Modified = false;
+    QString caption;
+    QString start;
+    fixture.dialogs.AnswerModal(
+        TModalResult(result),
+        [&](QWidget* form) {
+            auto* builder = static_cast<TKelExprBuilder*>(form);
+            caption = builder->CurrentExpr->text();
+            start = builder->Text();
+            builder->SetText(QStringLiteral("Paid AND Total > 0"));
+        },
+        QStringLiteral("KelExprBuilder"));
+
+    QVERIFY(dialog.btnExpression->isEnabled());
+    dialog.btnExpression->click();
+    QVERIFY2(fixture.dialogs.Problems().isEmpty(),
+             qPrintable(fixture.dialogs.Problems().join(';')));
+    QCOMPARE(caption, QStringLiteral("Create an expression"));
+    QCOMPARE(start, QStringLiteral("Paid"));
+    QCOMPARE(fixture.band->Hint(), hint);
+    QCOMPARE(dialog.Expression->text(), hint);
+    QCOMPARE(fixture.form->Modified, modified);
 }
 
 void TestComponentSettings::boxesChangeOnlyTheirBit_data()
