@@ -6,10 +6,13 @@
 
 #include "design/fieldlist.h"
 #include "design/keldatamodule.h"
+#include "editors/expressionbuilder.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -71,7 +74,8 @@ class TestFieldList : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitKelBasic(); }
+    // As the program starts: texts, and the design lister given to the expression builder.
+    void initTestCase() { InitializeUnits(); }
     void init() { RegisterShellTestPalette(); }
 
     void fieldListReadsOwnThenModuleDataSets();
@@ -83,6 +87,7 @@ private slots:
     void dataSetPath();
     void dataSetListForTheBuilder();
     void choiceListLeavesOutTheExcludedDataSet();
+    void builderOffersTheDesignListersDataSets();
 };
 
 void TestFieldList::fieldListReadsOwnThenModuleDataSets()
@@ -233,6 +238,23 @@ void TestFieldList::choiceListLeavesOutTheExcludedDataSet()
     QVERIFY(!list.first().DataSet);
     QCOMPARE(list.at(2).DataSet.data(), fixture.query1);
     QCOMPARE(Names(ListDataSets(fixture.form, nullptr)).size(), 4);
+}
+
+void TestFieldList::builderOffersTheDesignListersDataSets()
+{
+    TDataFixture fixture;
+    TKelExprBuilder builder(nullptr);
+    builder.FRoot = fixture.form;
+    builder.FormActivate();
+    QStringList offered;
+    for (int i = 0; i < builder.DataSet->count(); ++i)
+        offered.append(builder.DataSet->itemText(i));
+    // Bare names, sorted: the module's Query1 among the window's own tables.
+    QCOMPARE(offered, (QStringList{"Query1", "Table1", "Table2"}));
+    // The builder's own lister names a module's data sets with their module.
+    QCOMPARE(Names(DefaultDataSetList(fixture.form, true)),
+             (QStringList{"Table1", "Table2", "DM.Query1"}));
+    QCOMPARE(Names(DefaultDataSetList(fixture.form, false)), (QStringList{"Table1", "Table2"}));
 }
 
 QTEST_MAIN(TestFieldList)
