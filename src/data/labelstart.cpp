@@ -1,10 +1,12 @@
 #include "data/labelstart.h"
 
+#include "data/dialogkeys.h"
 #include "platform/dialogs/modalresult.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/quickrep.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -239,4 +241,10 @@ bool TfrmEtiket::PrintReport()
 bool TfrmEtiket::PreviewReport()
 {
     return ShowDialog() && QRPreviewReport(FReport, RunOptions());
+}
+
+void TfrmEtiket::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, btnCancel))
+        TForm::keyPressEvent(event);
 }

@@ -83,6 +83,9 @@ public:
     // Says why there are no cells when none fit.
     QLabel* lbNoLabels = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // Labels on one column of a sheet: the page's length inside its margins, less page header
     // and footer, divided by the detail band's height; 0 when no whole label fits.

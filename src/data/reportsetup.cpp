@@ -1,5 +1,6 @@
 #include "data/reportsetup.h"
 
+#include "data/dialogkeys.h"
 #include "data/lengthedit.h"
 #include "design/colorswatch.h"
 #include "design/designform.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -612,4 +614,10 @@ bool RunReportSetup(TQuickRep* report)
         if (auto* form = dynamic_cast<TCustomKelDesignForm*>(report->Owner()))
             form->SetModified();
     return true;
+}
+
+void TfrmReportSetUp::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, btnCancel))
+        TForm::keyPressEvent(event);
 }

@@ -255,6 +255,9 @@ void TestLabelStart::rowsPerSheet()
     QCOMPARE(dialog.Cells().size(), cells);
     QCOMPARE(dialog.btnOk->isEnabled(), cells > 0);
     QCOMPARE(dialog.lbNoLabels->isVisibleTo(&dialog), cells == 0);
+    // Enter is OK only when OK can be pressed.
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.ModalResult(), cells > 0 ? int(mrOk) : int(mrNone));
 }
 
 void TestLabelStart::smallPageGetsAWiderDialog()

@@ -73,6 +73,8 @@ private slots:
     void numbersThatCannotApply();
     void cancelRestoresEverything();
     void untouchedOkKeepsExactValues();
+    void lengthEditKeys_data();
+    void lengthEditKeys();
     void screenshot();
 };
 
@@ -395,6 +397,44 @@ void TestReportSetup::untouchedOkKeepsExactValues()
     QCOMPARE(f.report->Page()->Value(TQRPage::LeftMarginIndex), 123.456789L);
     QCOMPARE(f.report->Page()->Value(TQRPage::TopMarginIndex), 1.0L / 3);
     QVERIFY(!f.form->Modified);
+}
+
+void TestReportSetup::lengthEditKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // pressed last
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+
+    // Only digits and the decimal separator get in; Enter formats and presses OK.
+    QTest::newRow("Enter formats and confirms")
+        << "12.5" << int(Qt::Key_Return) << "12.50" << int(mrOk);
+    QTest::newRow("letters and minus are dropped")
+        << "-1a2,b" << int(Qt::Key_Enter) << "12.00" << int(mrOk);
+    QTest::newRow("Escape cancels, the text stays as typed")
+        << "7" << int(Qt::Key_Escape) << "7" << int(mrCancel);
+    QTest::newRow("no number beeps and stays")
+        << "1.2.3" << int(Qt::Key_Return) << "1.2.3" << int(mrOk);
+}
+
+void TestReportSetup::lengthEditKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    SetupFixture f;
+    TfrmReportSetUp d(ApplicationOwner());
+    d.SetReport(f.report);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    d.MTop->setFocus();
+    d.MTop->clear();
+    QTest::keyClicks(d.MTop, typed);
+    QTest::keyClick(d.MTop, Qt::Key(key));
+    QCOMPARE(d.MTop->text(), text);
+    QCOMPARE(d.ModalResult(), result);
 }
 
 void TestReportSetup::screenshot()
