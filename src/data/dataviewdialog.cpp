@@ -14,6 +14,7 @@
 TfrmKelData::TfrmKelData(TComponent* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("frmKelData"));
+    SetPosition(poScreenCenter);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     Ds = new TDataSource(this);

@@ -46,6 +46,7 @@ QString SpacesToUnderscores(const QString& text)
 TfrmFieldDef::TfrmFieldDef(TComponent* owner) : TForm(owner)
 {
     setObjectName(QStringLiteral("frmFieldDef"));
+    SetPosition(poScreenCenter);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Fields = new QListWidget(this);

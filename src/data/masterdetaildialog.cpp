@@ -75,6 +75,7 @@ TfrmMasterDetail::TfrmMasterDetail(TComponent* owner) : TForm(owner)
     setObjectName(QStringLiteral("frmMasterDetail"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(347, 289);
+    SetPosition(poScreenCenter);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

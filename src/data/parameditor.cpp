@@ -55,6 +55,7 @@ TfrmSQLParams::TfrmSQLParams(TComponent* owner) : TForm(owner)
     setObjectName(QStringLiteral("frmSQLParams"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetHelpContext(1150);
+    SetPosition(poScreenCenter);
 
     Param = new QListWidget(this);
     Param->setObjectName(QStringLiteral("Param"));

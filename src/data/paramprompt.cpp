@@ -34,6 +34,7 @@ TfrmParamSet::TfrmParamSet(TComponent* owner) : TForm(owner)
     setObjectName(QStringLiteral("frmParamSet"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetHelpContext(1155);
+    SetPosition(poScreenCenter);
 
     sbInput = new QScrollArea(this);
     sbInput->setObjectName(QStringLiteral("sbInput"));

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScreen>
 
 namespace {
 TShowModalHook& showModalHook()
@@ -174,6 +175,12 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     TControl::showEvent(event);
+    if (m_position == poScreenCenter && !event->spontaneous())
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
     if (OnShow)
         OnShow(*this);
 }

@@ -9,6 +9,8 @@ class QEventLoop;
 
 // What happens to a form that is allowed to close.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// Where a form appears: where it was put, or centred on its screen each time it is shown.
+enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window. The modal results are the TModalResult values (mrOk = 1, mrCancel = 2,
 // mrYes = 6, mrNo = 7, ...) of platform/dialogs/modalresult.h.
@@ -27,6 +29,8 @@ public:
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     int HelpContext() const { return m_helpContext; }
     void SetHelpContext(int context) { m_helpContext = context; }
+    TPosition Position() const { return m_position; }
+    void SetPosition(TPosition position) { m_position = position; }
 
     // Setting a result other than mrNone while the form runs modally closes it (through the
     // close query); ShowModal then returns the result.
@@ -72,6 +76,7 @@ protected:
 
 private:
     int m_helpContext = 0;
+    TPosition m_position = poDesigned;
     int m_modalResult = 0;
     bool m_modal = false;
     bool m_closing = false;

@@ -6,6 +6,7 @@
 #include "platform/dialogs/modalresult.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +25,7 @@ private slots:
     void activationEvents();
     void applicationOwnsFormsInCreationOrder();
     void rootNameAvoidsGlobalClash();
+    void screenCentredFormsAppearInTheMiddle();
 };
 
 void TestForm::showModalGoesThroughTheHook()
@@ -153,6 +155,30 @@ void TestForm::rootNameAvoidsGlobalClash()
     TReader reader(binary);
     reader.ReadRootComponent(into);
     QCOMPARE(into->Name(), QStringLiteral("Report_1"));
+}
+
+void TestForm::screenCentredFormsAppearInTheMiddle()
+{
+    TForm centred(nullptr);
+    centred.SetPosition(poScreenCenter);
+    centred.setGeometry(5, 5, 300, 200);
+    centred.show();
+    const QPoint middle = centred.screen()->availableGeometry().center();
+    // Within the few pixels a window frame adds.
+    auto nearMiddle = [&] {
+        return (centred.frameGeometry().center() - middle).manhattanLength() <= 4;
+    };
+    QVERIFY(nearMiddle());
+    // Moved away and shown again, it comes back to the middle.
+    centred.hide();
+    centred.move(0, 0);
+    centred.show();
+    QVERIFY(nearMiddle());
+    // A form placed where it was designed stays there.
+    TForm placed(nullptr);
+    placed.setGeometry(5, 5, 300, 200);
+    placed.show();
+    QCOMPARE(placed.geometry().topLeft(), QPoint(5, 5));
 }
 
 QTEST_MAIN(TestForm)
