@@ -211,10 +211,12 @@ std::optional<QTime> ScanTime(TScanner& scan, const QLocale& locale)
                 return std::nullopt;
             second = *s;
             if (scan.Char(locale.decimalPoint().at(0)) || scan.Char(u'.')) {
-                const std::optional<int> z = scan.Number(3);
+                int digits = 0;
+                const std::optional<int> z = scan.Number(3, &digits);
                 if (!z)
                     return std::nullopt;
-                msec = *z;
+                // Fractions of a second: ".5" is half a second.
+                msec = *z * (digits == 1 ? 100 : digits == 2 ? 10 : 1);
             }
         }
     }
@@ -380,7 +382,8 @@ QString ParamDisplayText(const TParam& param, const QLocale& locale)
         if (time.second() != 0 || time.msec() != 0) {
             const qsizetype minutes = format.indexOf(QLatin1String("mm"));
             if (minutes >= 0)
-                format.insert(minutes + 2, QLatin1String(":ss"));
+                format.insert(minutes + 2,
+                              time.msec() != 0 ? QLatin1String(":ss.zzz") : QLatin1String(":ss"));
         }
         return locale.toString(time, format);
     };

@@ -99,6 +99,8 @@ void TestParamText::textByTypeAndLocale_data()
     QTest::newRow("time") << int(ftTime) << de << "14:30" << QVariant(QTime(14, 30));
     QTest::newRow("time with seconds and PM")
         << int(ftTime) << en << "2:30:15 PM" << QVariant(QTime(14, 30, 15));
+    QTest::newRow("time with a fraction of a second")
+        << int(ftTime) << de << "14:30:15,5" << QVariant(QTime(14, 30, 15, 500));
     QTest::newRow("time past the day") << int(ftTime) << de << "25:00" << Refused;
     QTest::newRow("date and time") << int(ftDateTime) << de << "5.3.2024 14:30"
                                    << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
@@ -153,6 +155,8 @@ void TestParamText::shownTextReadsBack_data()
         << "en_US" << int(ftDate) << QVariant(QDate(1901, 2, 3)) << "2/3/1901";
     QTest::newRow("time with seconds")
         << "de_DE" << int(ftTime) << QVariant(QTime(9, 5, 7)) << "09:05:07";
+    QTest::newRow("time with milliseconds")
+        << "en_US" << int(ftTime) << QVariant(QTime(14, 5, 7, 250)) << "2:05:07.250 PM";
     QTest::newRow("date and time")
         << "de_DE" << int(ftDateTime) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30)))
         << "05.03.2024 14:30";
