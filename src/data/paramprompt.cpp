@@ -63,7 +63,6 @@ TfrmParamSet::TfrmParamSet(TComponent* owner) : TForm(owner)
 void TfrmParamSet::FormCreate()
 {
     FParamList.clear();
-    FParamListSet = false;
 }
 
 void TfrmParamSet::Language1Init()
@@ -77,7 +76,6 @@ void TfrmParamSet::Language1Init()
 void TfrmParamSet::SetParams(const TParamList* list)
 {
     FParamList.clear();
-    FParamListSet = list != nullptr;
     int y = 4;
     if (list) {
         const QObjectList old = m_rows->children();

@@ -54,7 +54,6 @@ private:
     TParam* ParamOf(const QLineEdit* edit) const;
 
     QList<TParamEntry> FParamList;
-    bool FParamListSet = false;
     QWidget* m_rows = nullptr; // the scrolled widget holding the rows
 };
 
