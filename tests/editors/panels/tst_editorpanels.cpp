@@ -7,6 +7,7 @@
 
 #include "design/kelbutton.h"
 #include "design/panelmanager.h"
+#include "design/regclasses.h"
 #include "design/selection.h"
 #include "editors/editorcontainer.h"
 #include "editors/editorpanel.h"
@@ -15,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -88,6 +90,7 @@ private slots:
     void init() { RegisterShellTestPalette(); }
 
     void everyPanelIsRegisteredWithItsTexts();
+    void everyControlOfEveryPanelHasItsHint();
     void clickingALabelDocksItsPanelFilledAndWritesNothing();
     void typingACaptionWritesEveryUnlockedLabel();
     void firstOnlyCode_data();
@@ -129,6 +132,31 @@ void TestEditorPanels::everyPanelIsRegisteredWithItsTexts()
     for (QWidget* control : panel->findChildren<QWidget*>())
         if (!control->objectName().isEmpty() && control->objectName().startsWith("QrLabel"))
             QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+}
+
+void TestEditorPanels::everyControlOfEveryPanelHasItsHint()
+{
+    // Every class the program registers, so that each panel finds its class.
+    ClearClassRegistry();
+    RegisterKelStartupClasses();
+    TPanelFixture fixture;
+    QStringList missing;
+    for (TKelEditorPanel* panel : frmKelEditors->Panels()) {
+        if (panel->toolTip().isEmpty())
+            missing.append(panel->Name());
+        if (GetClassEditor("T" + panel->Prefix()) != panel)
+            missing.append(panel->Name() + " unregistered");
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString name = control->objectName();
+            // The graphic table's colour swatches carry no text.
+            if (!name.startsWith(panel->Prefix(), Qt::CaseInsensitive) ||
+                QRegularExpression("^QrHeaderC[1-4]$").match(name).hasMatch())
+                continue;
+            if (control->toolTip().isEmpty())
+                missing.append(name);
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
 }
 
 void TestEditorPanels::clickingALabelDocksItsPanelFilledAndWritesNothing()
