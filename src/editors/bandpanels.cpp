@@ -7,11 +7,13 @@
 #include "editors/bandlinks.h"
 #include "editors/editorcontainer.h"
 #include "editors/editorpanels.h"
+#include "editors/expressionbuilder.h"
 #include "editors/valuelists.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/quickrep.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -352,8 +354,18 @@ std::optional<TKelEditChange> TQrGroupPanel::ChangeOf(QObject* sender)
 
 TKelEditChange TQrGroupPanel::BuildExpression()
 {
-    // Until the expression builder is part of the program the button changes nothing.
-    return ecNone;
+    TCustomKelDesignForm* form = MainForm ? MainForm->ActiveDesignForm.data() : nullptr;
+    if (!form)
+        return ecNone;
+    QString expression = QrGroupExpression->text();
+    // The data stays open for the report's fields.
+    form->OpenData();
+    if (!EditExpression(QStringLiteral("Create an expression"), expression, form))
+        return ecNone;
+    // The builder's result is applied once, as code 57, not again by the edit's own event.
+    const QSignalBlocker blocker(QrGroupExpression);
+    QrGroupExpression->setText(expression);
+    return ecExpression;
 }
 
 void TQrGroupPanel::Write(TControl* control, TKelEditChange change)

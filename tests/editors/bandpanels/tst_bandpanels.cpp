@@ -6,6 +6,7 @@
 
 #include "editors/bandlinks.h"
 #include "editors/bandpanels.h"
+#include "editors/expressionbuilder.h"
 #include "editors/reportpanel.h"
 #include "platform/db/table.h"
 #include "platform/report/qrpage.h"
@@ -67,6 +68,8 @@ private slots:
     void noneEntriesClearTheLink();
     void subDetailDataSetList();
     void bandBlockWritesEveryBand();
+    void groupExpressionBuilder_data();
+    void groupExpressionBuilder();
     void rulerBoxMarksOnEnteringAndLeaving();
     void reportPanelWritesTitleAndCopies();
     void setupButtonRunsTheReportSetup();
@@ -397,6 +400,38 @@ void TestBandPanels::bandBlockWritesEveryBand()
     f.dialogs.AnswerColor(Qt::yellow);
     f.Button("edQrGroup", "QrGroupColor")->click();
     QCOMPARE(f.group->Color(), TColor::FromQColor(Qt::yellow));
+    QVERIFY(f.dialogs.Problems().isEmpty());
+}
+
+void TestBandPanels::groupExpressionBuilder_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("expression");
+
+    QTest::newRow("OK: the builder's text becomes the group's expression")
+        << true << "Orders.CustNo";
+    QTest::newRow("cancelled: nothing written, the report still marked") << false << "Orders.Year";
+}
+
+void TestBandPanels::groupExpressionBuilder()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(QString, expression);
+    TBandFixture f;
+    f.group->SetExpression(QStringLiteral("Orders.Year"));
+    f.Select({f.group});
+    QString shownToTheBuilder;
+    f.dialogs.AnswerModal(confirmed ? mrOk : mrCancel, [&](QWidget* window) {
+        auto* builder = qobject_cast<TKelExprBuilder*>(window);
+        QVERIFY(builder);
+        shownToTheBuilder = builder->Text();
+        builder->SetText(QStringLiteral("Orders.CustNo"));
+    });
+    f.Button("edQrGroup", "QrGroupExprBuilder")->click();
+    QCOMPARE(shownToTheBuilder, QStringLiteral("Orders.Year"));
+    QCOMPARE(f.group->Expression(), expression);
+    QCOMPARE(f.Control<QLineEdit>("edQrGroup", "QrGroupExpression")->text(), expression);
+    QVERIFY(f.form->Modified);
     QVERIFY(f.dialogs.Problems().isEmpty());
 }
 
