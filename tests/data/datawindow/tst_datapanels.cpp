@@ -190,7 +190,9 @@ void TestDataPanels::anotherDatabaseClearsTableAndIndex()
     window->tblTableNameEnter();
     QVERIFY(ItemTexts(window->tblTableName).contains(QStringLiteral("Orders")));
     QVERIFY(window->TableListLoaded);
-    // Typing another database name: the table and its index are emptied at once.
+    // Typing another database name: the table and its index are emptied at once, even when the
+    // report had opened the table for its field list.
+    setup.table1->Open();
     retype(window->TblDataBaseName, QStringLiteral("NOWHERE"));
     QCOMPARE(setup.table1->DatabaseName(), QStringLiteral("NOWHERE"));
     QCOMPARE(setup.table1->TableName(), QString());
