@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -84,6 +85,37 @@ struct TReportSettings
         tag = report->Tag();
     }
     bool operator==(const TReportSettings&) const = default;
+};
+
+// The page inside the frame check boxes, drawn with the sides, colour and width chosen.
+class TFramePicture : public QFrame
+{
+public:
+    TFramePicture(QWidget* parent, const TfrmReportSetUp& setup) : QFrame(parent), m_setup(setup) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect page = rect().adjusted(2, 2, -3, -3);
+        painter.fillRect(page, Qt::white);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+        painter.drawRect(page);
+        QPen pen(m_setup.FColor->Color().ToQColor(), std::clamp(m_setup.fWidth->value(), 1, 4));
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        if (m_setup.fTop->isChecked())
+            painter.drawLine(page.topLeft(), page.topRight());
+        if (m_setup.fBottom->isChecked())
+            painter.drawLine(page.bottomLeft(), page.bottomRight());
+        if (m_setup.fLeft->isChecked())
+            painter.drawLine(page.topLeft(), page.bottomLeft());
+        if (m_setup.fRight->isChecked())
+            painter.drawLine(page.topRight(), page.bottomRight());
+    }
+
+private:
+    const TfrmReportSetUp& m_setup;
 };
 
 } // namespace
@@ -228,8 +260,7 @@ void TfrmReportSetUp::BuildControls()
     fRight = check("fRight");
     fBottom = check("fBottom");
     fLeft = check("fLeft");
-    Shape1 = named(new QFrame(this), "Shape1");
-    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1 = named(new TFramePicture(this, *this), "Shape1");
     Shape1->setFixedSize(44, 30);
     FColor = named(new TColorSwatch(this), "FColor");
     FColor->setFixedSize(36, 20);
@@ -237,6 +268,10 @@ void TfrmReportSetUp::BuildControls()
     connect(btnColor, &QPushButton::clicked, this, [this] { btnColorClick(); });
     fWidth = named(new QSpinBox(this), "fWidth");
     fWidth->setRange(0, 100); // what the frame keeps
+    for (QCheckBox* side : {fTop, fRight, fBottom, fLeft})
+        connect(side, &QCheckBox::toggled, Shape1, qOverload<>(&QWidget::update));
+    connect(fWidth, &QSpinBox::valueChanged, Shape1, qOverload<>(&QWidget::update));
+    connect(FColor, &TColorSwatch::ColorChanged, Shape1, qOverload<>(&QWidget::update));
     lbFColor = label("lbFColor", btnColor);
     lbFWidth = label("lbFWidth", fWidth);
     auto* sides = new QGridLayout;

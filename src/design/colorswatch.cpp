@@ -13,6 +13,7 @@ void TColorSwatch::SetColor(TColor color)
         return;
     m_color = color;
     update();
+    emit ColorChanged();
 }
 
 void TColorSwatch::paintEvent(QPaintEvent* event)

@@ -18,6 +18,9 @@ public:
 
     QSize sizeHint() const override { return {36, 20}; }
 
+signals:
+    void ColorChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

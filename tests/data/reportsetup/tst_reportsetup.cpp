@@ -442,6 +442,8 @@ void TestReportSetup::screenshot()
     SetupFixture f;
     f.report->Frame()->SetDrawTop(true);
     f.report->Frame()->SetDrawLeft(true);
+    f.report->Frame()->SetWidth(3);
+    f.report->Frame()->SetColor(clNavy);
     TfrmReportSetUp d(ApplicationOwner());
     d.SetReport(f.report);
     d.show();
