@@ -147,3 +147,24 @@ bool IsCtrlDown()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
+
+int LeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 result = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+         ++i) {
+        result = result * 10 + (text.at(i).unicode() - '0');
+        // A size past any real one stops growing instead of wrapping.
+        if (result > 1000000)
+            result = 1000000;
+    }
+    return int(negative ? -result : result);
+}

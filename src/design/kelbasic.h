@@ -87,6 +87,10 @@ void FillFontSizes(TList* list)
     list->SetItems(items);
 }
 
+// The integer a font-size text begins with: leading blanks and a sign allowed, 0 when it begins
+// with no digit ("12pt" is 12).
+int LeadingInteger(const QString& text);
+
 // True exactly for "true" without regard to case; no blanks are trimmed.
 bool StrToBool(const QString& s);
 // "true" or "false".

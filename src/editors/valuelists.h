@@ -4,6 +4,7 @@
 // and the band types shown by their display texts.
 
 #include "design/dropdown.h"
+#include "design/kelbasic.h"
 #include "design/qrheader.h"
 #include "platform/components/graphics.h"
 #include "platform/report/qrtypes.h"
@@ -102,7 +103,3 @@ void InitBandValues(TQRBandType value, TDropDown* list);
 // The band type whose display text equals the list's text, both trimmed of spaces and compared
 // without regard to case; no match leaves `value` as it is.
 void SetBandValue(TQRBandType& value, const TDropDown* list);
-
-// The integer a font-size text begins with: leading blanks and a sign allowed, 0 when it begins
-// with no digit ("12pt" is 12).
-int LeadingInteger(const QString& text);

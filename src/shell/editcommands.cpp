@@ -84,20 +84,3 @@ void TfrmKelmar::KelPropertiesClick()
     if (dialog.ShowModal() == mrOk && ActiveDesignForm)
         ApplyComponentSettings(ActiveDesignForm, dialog.LockBits(), dialog.Condition());
 }
-
-// Commands whose dialogs come with later work: they stay disabled whatever the window kind.
-bool TfrmKelmar::IsUnbuiltCommand(const QString& name)
-{
-    static const QStringList unbuilt = {QStringLiteral("miWizard"), QStringLiteral("sbWizard")};
-    return unbuilt.contains(name);
-}
-
-void TfrmKelmar::DisableUnbuiltCommands()
-{
-    for (const char* name : {"miWizard"})
-        if (QAction* item = MenuItem(QLatin1String(name)))
-            item->setEnabled(false);
-    for (const char* name : {"sbWizard"})
-        if (TKelButton* button = SpeedButton(QLatin1String(name)))
-            button->setEnabled(false);
-}

@@ -2,6 +2,7 @@
 // filled in by their own units as they are built; until then they do nothing.
 
 #include "data/reportsetup.h"
+#include "data/reportwizard.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "platform/dialogs/dialogs.h"
@@ -15,7 +16,10 @@
 
 #include <QPlainTextEdit>
 
-void TfrmKelmar::KelWizardClick() {}
+void TfrmKelmar::KelWizardClick()
+{
+    RunReportWizard(ApplicationOwner());
+}
 
 void TfrmKelmar::miCopyClick()
 {

@@ -4,9 +4,9 @@
 #include "design/kelbutton.h"
 #include "design/kelpanel.h"
 #include "design/language.h"
+#include "design/panelmanager.h"
 #include "platform/components/application.h"
 #include "shell/hintswitch.h"
-#include "design/panelmanager.h"
 #include "shell/vclbar.h"
 
 #include <QApplication>
@@ -202,7 +202,6 @@ void TfrmKelmar::FormCreate()
     SetupSpeedButtons();
     UpdateCaption();
     DisableAllCommands();
-    DisableUnbuiltCommands();
     SpeedBarPanel = SpeedBar;
     if (Application)
         Application->OnActivate = [this] { AppActivate(); };
@@ -213,7 +212,6 @@ void TfrmKelmar::FormCreate()
 
 void TfrmKelmar::SetEnabled(const QString& name, bool enabled)
 {
-    enabled = enabled && !IsUnbuiltCommand(name);
     if (QAction* item = MenuItem(name))
         item->setEnabled(enabled);
     else if (TKelButton* button = SpeedButton(name))

@@ -110,9 +110,6 @@ public:
     void RebuildReopenMenu();
     // The zoom commands: one step from the report's zoom, taken only when it stays in 1..300.
     void ZoomBy(bool in);
-    // Commands whose features come with later units stay disabled until those units are in.
-    void DisableUnbuiltCommands();
-    static bool IsUnbuiltCommand(const QString& name);
 
     // Event handlers.
     void FormCreate();

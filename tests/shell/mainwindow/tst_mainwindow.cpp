@@ -47,12 +47,10 @@ const QStringList ReportCommandControls = {
     "miZoomIn", "miZoomOut", "sbZoomIn",  "sbZoomOut", "miRptSetup", "sbRptSetup"};
 const QStringList FileCommandControls = {"miSave",   "sbSave",  "miSaveAs",
                                          "sbSaveAs", "miClose", "sbClose"};
-// Commands whose dialogs are not built yet stay disabled whatever the window.
-const QStringList UnbuiltCommandControls = {"miWizard", "sbWizard"};
-// The wizard stays disabled until the wizard itself is built.
-const QStringList NeverDisabled = {
-    "miNew",  "sbNew",      "miOpen",      "sbOpen",      "miCloseAll",      "sbCloseAll", "miExit",
-    "sbExit", "miPrtSetup", "miNewReport", "sbNewReport", "miConfiguration", "sbSetup"};
+const QStringList NeverDisabled = {"miWizard",    "sbWizard",        "miNew",      "sbNew",
+                                   "miOpen",      "sbOpen",          "miCloseAll", "sbCloseAll",
+                                   "miExit",      "sbExit",          "miPrtSetup", "miNewReport",
+                                   "sbNewReport", "miConfiguration", "sbSetup"};
 
 bool IsEnabled(TfrmKelmar* main, const QString& name)
 {
@@ -151,11 +149,8 @@ void TestMainWindow::commandEnabling_data()
         notFile.removeAll(name);
     QTest::newRow("no window: report commands off")
         << "none" << NeverDisabled << ReportCommandControls;
-    QStringList builtReportCommands = ReportCommandControls;
-    for (const QString& name : UnbuiltCommandControls)
-        builtReportCommands.removeAll(name);
-    QTest::newRow("design window: all report commands on but the unbuilt ones")
-        << "design" << (builtReportCommands + NeverDisabled) << UnbuiltCommandControls;
+    QTest::newRow("design window: all report commands on")
+        << "design" << (ReportCommandControls + NeverDisabled) << QStringList();
     QTest::newRow("data-module window: only save, save as and close")
         << "datamodule" << (FileCommandControls + NeverDisabled) << notFile;
     QTest::newRow("data module after a report: print and zoom off again")
