@@ -60,6 +60,7 @@ private slots:
     void panelsAreRegistered();
     void bandFillShowsTheBandAndWritesNothing();
     void hasChildCreatesAndReleasingRelinksTheGrandchild();
+    void hasChildChangesOnlyBandsThatDiffer();
     void lockedChildBandIsNotFreed_data();
     void lockedChildBandIsNotFreed();
     void subDetailHeaderAndFooterBands();
@@ -188,6 +189,21 @@ void TestBandPanels::hasChildCreatesAndReleasingRelinksTheGrandchild()
     QCOMPARE(f.detail->ChildBand(), grandChild);
     QCOMPARE(grandChild->ParentBand(), static_cast<TQRCustomBand*>(f.detail));
     QVERIFY(f.Button("edQrBand", "QrBandHasChild")->Down());
+}
+
+void TestBandPanels::hasChildChangesOnlyBandsThatDiffer()
+{
+    TBandFixture f;
+    TQRChildBand* existing = AddChildBand(f.title);
+    // Two bands at once (the panels write whatever the walk gives): the one with a child keeps
+    // that child, the other gets one.
+    f.Select({f.detail, f.title});
+    QVERIFY(!f.Button("edQrBand", "QrBandHasChild")->Down());
+    f.Button("edQrBand", "QrBandHasChild")->click();
+    QCOMPARE(f.title->ChildBand(), existing);
+    QVERIFY(existing->ChildBand() == nullptr);
+    QVERIFY(f.detail->HasChild());
+    QVERIFY(f.detail->ChildBand() != existing);
 }
 
 void TestBandPanels::lockedChildBandIsNotFreed_data()
