@@ -460,9 +460,10 @@ void TfrmReportSetUp::ApplyToReport(TQuickRep* report)
         }
     }
     if (page->PaperSize() == QRTypes::Custom) {
-        if (changed(pWidth))
+        // An empty size keeps the page's own: a page of length 0 could not print at all.
+        if (changed(pWidth) && !pWidth->text().trimmed().isEmpty())
             page->SetWidth(StrToFloatOrZero(pWidth->text()));
-        if (changed(pLength))
+        if (changed(pLength) && !pLength->text().trimmed().isEmpty())
             page->SetLength(StrToFloatOrZero(pLength->text()));
     }
     page->SetOrientation(pOrientation->currentText() == QLatin1String("Portrait") ? poPortrait

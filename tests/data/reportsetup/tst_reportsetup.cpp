@@ -256,6 +256,10 @@ void TestReportSetup::paperSize_data()
         << int(QRTypes::A4) << "Custom Size"
         << "100"
         << "150.5" << int(QRTypes::Custom) << QSizeF(1000, 1505);
+    QTest::newRow("custom size without width and length keeps the page's")
+        << int(QRTypes::A5) << "Custom Size"
+        << ""
+        << "" << int(QRTypes::Custom) << QSizeF(1480, 2100);
     QTest::newRow("name matched without case") << int(QRTypes::A4) << "a5 148 x 210 MM"
                                                << ""
                                                << "" << int(QRTypes::A5) << QSizeF(1480, 2100);
