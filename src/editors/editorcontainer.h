@@ -91,8 +91,9 @@ public:
     std::unique_ptr<TPicture> FPicture;
     // The lines handed between the memo panel and the memo editor.
     QStringList FMemoLines;
-    // The rich text (RTF) handed between the rich-text panel and its editor, in memory.
-    QByteArray FRichText;
+    // The rich text (RTF or plain lines) handed between the rich-text panel and its editor, in
+    // memory.
+    QString FRichText;
     // The Set method of the panel used last; empty until the first change.
     std::function<void(TControl* control)> FSetProc;
     TKelEditChange FChange = ecNone;

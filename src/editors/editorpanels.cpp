@@ -7,4 +7,6 @@ void CreateEditorPanels(TfrmKelEditors& editors)
     CreateReportPanel(editors);
     CreateImagePanels(editors);
     CreateTablePanels(editors);
+    CreateDataTextPanels(editors);
+    CreateLinesPanels(editors);
 }

@@ -19,3 +19,7 @@ void CreateReportPanel(TfrmKelEditors& editors);
 void CreateImagePanels(TfrmKelEditors& editors);
 // tablepanels.cpp: edQRHeader, edQRLine, edQrFooter.
 void CreateTablePanels(TfrmKelEditors& editors);
+// datatextpanels.cpp: edQrDbText, edQrSysData, edQrExpr, edQrDbRichText.
+void CreateDataTextPanels(TfrmKelEditors& editors);
+// linespanels.cpp: edQrMemo, edQrRichText.
+void CreateLinesPanels(TfrmKelEditors& editors);
