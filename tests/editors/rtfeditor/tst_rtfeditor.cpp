@@ -64,6 +64,7 @@ private slots:
     void styleToggles_data();
     void styleToggles();
     void stripFollowsTheSelection();
+    void fontDialogStartsAtTheSelectionAndAppliesToIt();
     void statusLine();
     void openAsksAboutUnsavedText_data();
     void openAsksAboutUnsavedText();
@@ -230,6 +231,32 @@ void TestRtfEditor::stripFollowsTheSelection()
     QMetaObject::invokeMethod(editor.FontName, "activated", Q_ARG(int, serif));
     QVERIFY2(editor.RichText().contains(QLatin1String("\\f1\\fs40 none")),
              qPrintable(editor.RichText()));
+}
+
+void TestRtfEditor::fontDialogStartsAtTheSelectionAndAppliesToIt()
+{
+    TfrmRTFEdit editor(nullptr);
+    editor.SetRichText(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 DejaVu Serif;}}"
+                                      "\\f1\\fs28\\i Heading\\f0\\fs20\\i0  body}"),
+                       textFont());
+    QTextCursor cursor = editor.Editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    editor.Editor->setTextCursor(cursor);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(16);
+    chosen.setBold(true);
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerFont(chosen).CancelFont();
+    editor.miEditFont->trigger();
+    QCOMPARE(dialogs.Requests().at(0).font.families().value(0), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(dialogs.Requests().at(0).font.pointSize(), 14);
+    QVERIFY(dialogs.Requests().at(0).font.italic());
+    const QString rtf = editor.RichText();
+    QVERIFY2(rtf.contains(QLatin1String("\\fs32\\b Heading\\f0\\fs20\\b0  body")), qPrintable(rtf));
+    // A cancelled dialog changes nothing.
+    editor.SelectFont();
+    QCOMPARE(editor.RichText(), rtf);
 }
 
 void TestRtfEditor::statusLine()
