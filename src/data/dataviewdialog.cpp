@@ -2,12 +2,14 @@
 
 #include "data/buttonpanel.h"
 #include "data/dataviewmodel.h"
+#include "data/dialogkeys.h"
 #include "design/language.h"
 #include "platform/db/datasource.h"
 #include "platform/dialogs/modalresult.h"
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -60,4 +62,10 @@ void TfrmKelData::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
     DBGrid1->setGeometry(0, 0, width(), PlaceButtonPanel(this, Panel1));
+}
+
+void TfrmKelData::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, nullptr))
+        TForm::keyPressEvent(event);
 }

@@ -34,5 +34,6 @@ public:
     TLanguage* Language1 = nullptr;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };

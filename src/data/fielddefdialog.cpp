@@ -1,6 +1,7 @@
 #include "data/fielddefdialog.h"
 
 #include "data/buttonpanel.h"
+#include "data/dialogkeys.h"
 #include "design/language.h"
 #include "platform/components/application.h"
 #include "platform/db/dataset.h"
@@ -10,6 +11,7 @@
 #include "platform/dialogs/modalresult.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -277,4 +279,10 @@ void TfrmFieldDef::resizeEvent(QResizeEvent* event)
     const int body = PlaceButtonPanel(this, Panel1);
     Fields->setGeometry(0, 0, std::max(0, width() - kSideWidth), body);
     Panel2->setGeometry(width() - kSideWidth, 0, kSideWidth, body);
+}
+
+void TfrmFieldDef::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, nullptr))
+        TForm::keyPressEvent(event);
 }

@@ -61,6 +61,7 @@ public:
     TLanguage* Language1 = nullptr;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "data/masterdetaildialog.h"
 
+#include "data/dialogkeys.h"
 #include "design/language.h"
 #include "platform/db/field.h"
 #include "platform/db/indexdefs.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -357,4 +359,10 @@ void TfrmMasterDetail::ApplyToDetail()
     detail->SetIndexFieldNames(QString());
     const int index = Indexes->currentIndex();
     detail->SetIndexName(index >= 1 ? Indexes->itemText(index) : QString());
+}
+
+void TfrmMasterDetail::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, btnCancel))
+        TForm::keyPressEvent(event);
 }

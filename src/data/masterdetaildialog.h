@@ -67,6 +67,9 @@ public:
     QPushButton* btnHelp = nullptr;
     TLanguage* Language1 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // Adds `text` to the master list in its sorted place (without regard to case).
     void AddMasterField(const QString& text);

@@ -1,6 +1,7 @@
 #include "data/parameditor.h"
 
 #include "data/buttonpanel.h"
+#include "data/dialogkeys.h"
 #include "data/paramtext.h"
 #include "design/language.h"
 #include "platform/components/application.h"
@@ -15,6 +16,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,7 +110,6 @@ TfrmSQLParams::TfrmSQLParams(TComponent* owner) : TForm(owner)
     connect(cbDataType, &QComboBox::activated, this, [this] { cbDataTypeChange(); });
     connect(m_valueGroup, &QButtonGroup::idClicked, this, [this](int id) { rgValueClick(id); });
     edValue->installEventFilter(this);
-    connect(edValue, &QLineEdit::returnPressed, this, [this] { edValueExit(); });
     // A value that is refused keeps the editor open on it.
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (edValueExit())
@@ -321,4 +322,10 @@ void TfrmSQLParams::resizeEvent(QResizeEvent* event)
     const int body = PlaceButtonPanel(this, Panel1);
     Param->setGeometry(0, 0, std::max(0, width() - kSideWidth), body);
     Panel2->setGeometry(width() - kSideWidth, 0, kSideWidth, body);
+}
+
+void TfrmSQLParams::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, nullptr))
+        TForm::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "data/paramprompt.h"
 
 #include "data/buttonpanel.h"
+#include "data/dialogkeys.h"
 #include "data/paramtext.h"
 #include "design/datahelpers.h"
 #include "design/formbase.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,4 +232,10 @@ bool ExecuteParamPrompt(const TParamList& list)
 void InitParamPrompt()
 {
     ParamPrompt = ExecuteParamPrompt;
+}
+
+void TfrmParamSet::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(event, btnOk, btnCancel))
+        TForm::keyPressEvent(event);
 }

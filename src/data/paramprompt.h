@@ -47,6 +47,7 @@ public:
     TLanguage* Language1 = nullptr;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -81,6 +82,7 @@ private slots:
     void promptCancelGivesTheValuesBack_data();
     void promptCancelGivesTheValuesBack();
     void printRunAsksThroughThePrompt();
+    void promptRunsInItsOwnModalLoop();
     void refusedTextKeepsTheFocusInItsEdit();
     void editorShowsEachParameter();
     void editorFieldFromMasterClearsEverySelectedParameter();
@@ -189,12 +191,20 @@ void TestParamDialogs::promptOkStaysOpenOnATextThatIsRefused()
     Type(form.Edits().at(1), QStringLiteral("42"));
     form.btnOk->click();
     QCOMPARE(form.ModalResult(), 0);
+    // Enter in an edit is OK as well, refused the same way.
+    QTest::keyClick(form.Edits().at(0), Qt::Key_Return);
+    QCOMPARE(form.ModalResult(), 0);
     QCOMPARE(f.list.at(0).Param->Value(), QVariant(1));
     Type(form.Edits().at(0), QStringLiteral("7"));
     form.btnOk->click();
     QCOMPARE(form.ModalResult(), int(mrOk));
     QCOMPARE(f.list.at(0).Param->Value(), QVariant(7));
     QCOMPARE(f.list.at(1).Param->Value(), QVariant(42));
+    // Escape is Cancel.
+    TfrmParamSet other(nullptr);
+    other.SetParams(&f.list);
+    QTest::keyClick(other.Edits().at(0), Qt::Key_Escape);
+    QCOMPARE(other.ModalResult(), int(mrCancel));
 }
 
 void TestParamDialogs::promptCancelGivesTheValuesBack_data()
@@ -252,6 +262,34 @@ void TestParamDialogs::printRunAsksThroughThePrompt()
     QVERIFY(EditQueryParams(&f.owner, list));
     QCOMPARE(asked, QStringList{QStringLiteral("&1 Query1 CustNo")});
     ParamPrompt = nullptr;
+}
+
+void TestParamDialogs::promptRunsInItsOwnModalLoop()
+{
+    // Shown for real: the first row has the focus, typing and Enter store it and close with OK.
+    TParamsFixture f(2);
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        TfrmParamSet* prompt = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TfrmParamSet*>(window); form && form->isVisible())
+                prompt = form;
+        QVERIFY(prompt);
+        // Whatever fails below, the dialog does not stay open.
+        auto close = qScopeGuard([prompt] { prompt->SetModalResult(mrCancel); });
+        QTRY_COMPARE(QApplication::focusWidget(), prompt->Edits().at(0));
+        auto* edit = prompt->Edits().at(0);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("77"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        typed = prompt->ModalResult() == mrOk;
+        if (typed)
+            close.dismiss();
+    });
+    QVERIFY(ExecuteParamPrompt(f.list));
+    QVERIFY(typed);
+    QCOMPARE(f.list.at(0).Param->Value(), QVariant(77));
+    QCOMPARE(f.list.at(1).Param->Value(), QVariant(2));
 }
 
 void TestParamDialogs::refusedTextKeepsTheFocusInItsEdit()
