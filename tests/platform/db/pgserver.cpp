@@ -14,11 +14,13 @@
 #include <QUuid>
 #include <QtTest>
 #include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +164,9 @@ void TPostgresServer::Start()
          QStringLiteral("fsync=off"), QStringLiteral("-c"), QStringLiteral("max_connections=20")});
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::MergedChannels);
+    // A test killed before it could stop the server takes the server with it: the server (or
+    // the runuser that forwards the signal to it) gets SIGTERM when the test process goes.
+    m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_server->start(command.first(), command.mid(1));
     if (!m_server->waitForStarted(10000))
         fail(QStringLiteral("the server did not start"));
