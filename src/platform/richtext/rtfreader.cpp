@@ -402,7 +402,7 @@ private:
         } else if (word == u"plain") {
             ch = CharState{};
         } else if (word == u"ql") {
-            p.alignment = -1;
+            p.alignment = Qt::AlignLeft;
         } else if (word == u"qc") {
             p.alignment = Qt::AlignHCenter;
         } else if (word == u"qr") {

@@ -38,7 +38,8 @@ bool IsRichText(QStringView source);
 // sizes, text and highlight colours, paragraph alignment and indents, bullets and numbered
 // paragraphs, paragraph and line breaks, tabs, \uN and Windows-1252 \'hh characters. Other
 // destinations are skipped and show nothing; fields show their result. Text colour and
-// alignment that the RTF leaves open stay unset, so the caller's defaults hold for them.
+// alignment that the RTF leaves open (no \cf, no \ql, \qc, \qr, \qj) stay unset, so the
+// caller's defaults hold for them.
 // Characters above 127 in the source stand for themselves (the caller decoded the bytes).
 TRtfReadResult ReadRtf(QStringView rtf, const TRtfReadOptions& options = {});
 

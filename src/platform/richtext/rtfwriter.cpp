@@ -139,6 +139,9 @@ private:
             word(QStringLiteral("qr"));
         else if (horizontal & Qt::AlignJustify)
             word(QStringLiteral("qj"));
+        else if (format.hasProperty(QTextFormat::BlockAlignment))
+            // Left by choice, not by default: the printable's own alignment does not apply.
+            word(QStringLiteral("ql"));
         const QTextList* list = block.textList();
         const double firstIndent = list ? std::max(0.0, format.textIndent()) : format.textIndent();
         if (const int twips = RtfPixelsToTwips(firstIndent))

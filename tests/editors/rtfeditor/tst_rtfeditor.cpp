@@ -220,6 +220,11 @@ void TestRtfEditor::stripFollowsTheSelection()
     editor.BulletsButton->click();
     QVERIFY(editor.Editor->textCursor().currentList());
     QVERIFY(editor.RichText().contains(QLatin1String("\\pnlvlblt")));
+    // Left chosen on the strip stays left whatever the printable's alignment.
+    editor.CenterAlign->click();
+    QVERIFY(editor.RichText().contains(QLatin1String("\\pard\\qc")));
+    editor.LeftAlign->click();
+    QVERIFY(editor.RichText().contains(QLatin1String("\\pard\\ql")));
     // Font size typed on the strip goes to the selection; the font list likewise.
     cursor.setPosition(5);
     cursor.setPosition(9, QTextCursor::KeepAnchor);

@@ -33,6 +33,8 @@ QString signature(const QTextDocument& document)
         const Qt::Alignment h = format.alignment() & Qt::AlignHorizontal_Mask;
         if (h & Qt::AlignHCenter)
             paragraph << QStringLiteral("qc");
+        else if ((h & Qt::AlignLeft) && format.hasProperty(QTextFormat::BlockAlignment))
+            paragraph << QStringLiteral("ql");
         else if (h & Qt::AlignRight)
             paragraph << QStringLiteral("qr");
         else if (h & Qt::AlignJustify)
@@ -137,7 +139,7 @@ void TestRichText::writerOutputReadsBackUnchanged_data()
                           "<span style='color:#0000ff;background-color:#ff0000'>both</span></p>");
     QTest::newRow("alignment") << QStringLiteral(
         "<p align=center>centre</p><p align=right>right</p>"
-        "<p align=justify>justified</p><p>left</p>");
+        "<p align=justify>justified</p><p align=left>left</p><p>open</p>");
     QTest::newRow("indents") << QStringLiteral(
         "<p style='text-indent:20px; margin-left:40px; margin-right:16px'>"
         "indented</p><p>none</p>");
@@ -177,6 +179,9 @@ void TestRichText::foreignRtfReads_data()
                           "\\pard\\qc\\cf1\\f1\\fs24 Thank you\\cf0\\par\r\n}\r\n")
         << QStringLiteral("[](Arial)Terms: (Arial/b)net 30(Arial) days "
                           "[qc](Times New Roman/12/#ff0000)Thank you");
+    QTest::newRow("left by choice and left by default")
+        << QStringLiteral("{\\rtf1\\ql chosen\\par\\pard open}")
+        << QStringLiteral("[ql]()chosen []()open");
     QTest::newRow("paragraph properties stay until \\pard")
         << QStringLiteral("{\\rtf1\\qr\\li300 a\\par b\\par\\pard c}")
         << QStringLiteral("[qr,li20]()a [qr,li20]()b []()c");
