@@ -2,6 +2,7 @@
 
 #include "evaluator.h"
 #include "qrbands.h"
+#include "quickrep.h"
 
 void QRApplyPrintCondition(const TQRCustomBand* band, const QList<TDataSet*>& dataSets,
                            bool& printBand)
@@ -11,6 +12,9 @@ void QRApplyPrintCondition(const TQRCustomBand* band, const QList<TDataSet*>& da
     // A fresh evaluator each time: the condition may name any data set of the run.
     TQREvaluator evaluator;
     evaluator.SetDataSets(dataSets);
+    // PAGENUMBER and the other run values are those of the run printing the band.
+    if (const TQuickRep* report = band->ParentReport())
+        evaluator.SetRunInfo(report->RunInfo());
     const TQREvResult result = evaluator.Calculate(band->Hint());
     if (result.Kind() == TQREvResultType::resBool)
         printBand = result.AsBool();

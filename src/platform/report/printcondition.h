@@ -9,6 +9,7 @@ class TQRCustomBand;
 // print: a Boolean result decides; a number, a text or an expression that does not compile
 // leaves `printBand` as it was, so the band prints as it would without a condition. A band
 // without a Hint is left alone. `dataSets` are the report's data sets for the run
-// (QRReportDataSets).
+// (QRReportDataSets). During a run the run values (PAGENUMBER, DETAILNUMBER ...) are the
+// run's own.
 void QRApplyPrintCondition(const TQRCustomBand* band, const QList<TDataSet*>& dataSets,
                            bool& printBand);

@@ -5,6 +5,7 @@
 #include "reportvariables.h"
 
 class TQuickRep;
+struct TQRRunInfo;
 
 // `Bands` of a report: whether it has a band of each fixed kind, and that band. Setting a Has
 // property creates the band (owned like the report, standing on it) or frees it.
@@ -132,6 +133,12 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
 
+    // The page number, page count and the other run values of the run under way, for handlers
+    // that work out expressions while bands print (a band's print condition); null between
+    // runs.
+    const TQRRunInfo* RunInfo() const { return m_runInfo; }
+    void SetRunInfo(const TQRRunInfo* info) { m_runInfo = info; }
+
     // TQRSizeHost (the page)
     TQRUnit SizeUnits() const override { return m_units; }
     void SizeChanged() override;
@@ -158,6 +165,7 @@ private:
     TQuickRepBands* m_bands;
     TQuickRepOptions m_options = QRTypes::FirstPageHeader | QRTypes::LastPageFooter;
     bool m_printIfEmpty = true;
+    const TQRRunInfo* m_runInfo = nullptr;
     QString m_reportTitle;
     bool m_showProgress = true;
     bool m_snapToGrid = true;

@@ -369,6 +369,11 @@ void TestEngine::printCondition_data()
                                                    << "1 = 1";
     QTest::newRow("empty hint prints the band") << ""
                                                 << "1 = 1";
+    // The run's own values: the detail number counts the records printed so far.
+    QTest::newRow("detail number of the run") << "DETAILNUMBER < 4"
+                                              << "OrderNo < 5004";
+    QTest::newRow("page number of the run") << "PAGENUMBER = 1"
+                                            << "1 = 1";
 }
 
 void TestEngine::printCondition()
