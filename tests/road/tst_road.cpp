@@ -1,0 +1,572 @@
+// The whole road a report author takes with nothing but the program: a grouped list made from a
+// new report, stored, found again after a restart; a master-detail report through a data module;
+// the wizard's reports and a label sheet started part way; a rich text edited and kept. Each step
+// goes through the main window's commands, the docked panels and the dialogs, and is checked
+// where the user would see it: on the printed pages and in the saved file.
+
+#include "roadfixture.h"
+
+#include "data/datawindow.h"
+#include "data/parameditor.h"
+#include "data/paramprompt.h"
+#include "data/reportsetup.h"
+#include "editors/componentsettingsdialog.h"
+#include "editors/expressionbuilder.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/report/qrbands.h"
+#include "platform/report/qrlabels.h"
+#include "platform/report/quickrep.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The grouped list's query: orders with their customer's company, up to an asked-for customer.
+const QStringList kGroupedSql = {
+    QStringLiteral("SELECT o.OrderNo, o.CustNo, c.Company, o.Freight"),
+    QStringLiteral("FROM Orders o JOIN Customers c ON c.CustNo = o.CustNo"),
+    QStringLiteral("WHERE o.CustNo <= :LastCustomer"),
+    QStringLiteral("ORDER BY o.CustNo, o.OrderNo")};
+const QString kLastCustomer = QStringLiteral("1004");
+
+// Rows of an SQL statement on DEMO, each row's columns joined by a bar.
+QStringList DemoRows(const QString& sql)
+{
+    TQuery query(nullptr);
+    query.SetDatabaseName(QStringLiteral("DEMO"));
+    query.SetSQL({sql});
+    query.Open();
+    QStringList rows;
+    for (query.First(); !query.Eof(); query.Next()) {
+        QStringList columns;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            columns.append(query.Fields(i)->AsString());
+        rows.append(columns.join(QLatin1Char('|')));
+    }
+    query.Close();
+    return rows;
+}
+
+// The band of the report with `type`, the first one.
+TQRCustomBand* BandOfType(TQuickRep* report, TQRBandType type)
+{
+    for (QObject* child : report->children())
+        if (auto* band = qobject_cast<TQRCustomBand*>(child); band && band->BandType() == type)
+            return band;
+    return nullptr;
+}
+
+// The bottom of the lowest band, where a click on the report lands on the report itself.
+QPoint BelowTheBands(TQuickRep* report)
+{
+    int bottom = 0;
+    for (QObject* child : report->children())
+        if (auto* band = qobject_cast<TQRCustomBand*>(child))
+            bottom = std::max(bottom, band->geometry().bottom());
+    return {60, bottom + 40};
+}
+
+// A run whose box starts within the control's box, left to right.
+bool StartsIn(const TQRTextRun& run, double left, double width)
+{
+    return run.rect.left() >= left - 2 && run.rect.left() <= left + width;
+}
+
+QByteArray FileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A click on the node of `dataSet` in the data window's tree.
+void SelectNode(TfrmKelDataBase* window, TDataSet* dataSet)
+{
+    QTreeWidgetItem* root = window->Files->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (static_cast<TDataSetNode*>(root->child(i))->Data == dataSet)
+            window->Files->setCurrentItem(root->child(i));
+}
+
+} // namespace
+
+class TestRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void groupedListFromANewReport();
+    void restartFindsTheReportAgain();
+
+private:
+    // Drops a control of `className` on `band` at `x` and docks its panel.
+    TControl* DropOn(const QString& className, QWidget* band, int x, int y = 4);
+    // A new band on the report, its type chosen in the band panel.
+    TQRCustomBand* AddBand(const QString& className, const QString& typeText);
+    // A label's caption, and the font size, bold and alignment typed and clicked in its panel.
+    TQRLabel* AddLabel(QWidget* band, int x, const QString& caption, const QString& size = {},
+                       bool bold = false, const QString& alignment = {});
+    // Previews the active report answering the parameter prompt with `lastCustomer`; the pages.
+    TQRPageList Preview(const QString& lastCustomer, const QString& shotName);
+
+    TRoadProgram m_program;
+    TRoadStory m_story;
+    QTemporaryDir m_folder;
+    QString m_groupedFile;
+    QByteArray m_groupedText;
+    QList<QStringList> m_groupedPages;
+};
+
+void TestRoad::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(m_folder.isValid());
+    ClearClassRegistry();
+}
+
+TControl* TestRoad::DropOn(const QString& className, QWidget* band, int x, int y)
+{
+    TControl* made = Drop(m_program.Main(), className, band, QPoint(x, y));
+    if (made)
+        m_program.Main()->UpdateEditor();
+    return made;
+}
+
+TQRCustomBand* TestRoad::AddBand(const QString& className, const QString& typeText)
+{
+    TfrmKelDesign* form = m_program.ActiveDesign();
+    auto* band = qobject_cast<TQRCustomBand*>(
+        Drop(m_program.Main(), className, form->Report, BelowTheBands(form->Report)));
+    if (!band)
+        return nullptr;
+    if (!typeText.isEmpty())
+        PanelControl<TDropDown>(QStringLiteral("edQrBand"), QStringLiteral("QrBandBandType"))
+            ->SetText(typeText);
+    return band;
+}
+
+TQRLabel* TestRoad::AddLabel(QWidget* band, int x, const QString& caption, const QString& size,
+                             bool bold, const QString& alignment)
+{
+    auto* label = qobject_cast<TQRLabel*>(DropOn(QStringLiteral("TQRLabel"), band, x));
+    if (!label)
+        return nullptr;
+    const QString panel = QStringLiteral("edQrLabel");
+    TypeOver(PanelControl<QLineEdit>(panel, QStringLiteral("QrLabelCaption")), caption);
+    if (!size.isEmpty())
+        PanelControl<TDropDown>(panel, QStringLiteral("QrLabelFontSize"))->SetText(size);
+    if (bold)
+        QTest::mouseClick(PanelControl<TKelButton>(panel, QStringLiteral("QrLabelFontBold")),
+                          Qt::LeftButton);
+    if (!alignment.isEmpty())
+        QTest::mouseClick(
+            PanelControl<TKelButton>(panel, QStringLiteral("QrLabelAlignment") + alignment),
+            Qt::LeftButton);
+    return label;
+}
+
+TQRPageList TestRoad::Preview(const QString& lastCustomer, const QString& shotName)
+{
+    TQRPageList pages;
+    TfrmKelmar* main = m_program.Main();
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* prompt = qobject_cast<TfrmParamSet*>(window);
+            QVERIFY(prompt);
+            QCOMPARE(prompt->Edits().size(), 1);
+            QLineEdit* edit = prompt->Edits().first();
+            prompt->EditEnter(edit);
+            edit->clear();
+            QTest::keyClicks(edit, lastCustomer);
+            m_story.Shot(shotName + QStringLiteral("-prompt"), prompt, main, false);
+            prompt->btnOk->click();
+        },
+        QStringLiteral("frmParamSet"));
+    m_program.Dialogs().AnswerModal(
+        mrCancel,
+        [&](QWidget* window) {
+            auto* preview = qobject_cast<TQRPreview*>(window);
+            QVERIFY(preview);
+            pages = preview->Pages();
+            preview->resize(900, 700);
+            m_story.Shot(shotName + QStringLiteral("-preview"), preview, main, false);
+            m_story.ShotImage(shotName + QStringLiteral("-page1"), PageImage(pages, 0), nullptr);
+        },
+        QStringLiteral("QRPreview"));
+    main->KelPreviewClick();
+    return pages;
+}
+
+void TestRoad::groupedListFromANewReport()
+{
+    m_program.Start(true);
+    TfrmKelmar* main = m_program.Main();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+
+    // File New.
+    main->KelNewClick();
+    TfrmKelDesign* form = m_program.ActiveDesign();
+    QVERIFY(form);
+    TShellFixture::Activate(form);
+    form->resize(1000, 760);
+    TQuickRep* report = form->Report;
+    QVERIFY(!form->Modified);
+    m_story.Shot(QStringLiteral("new-report"), form, main);
+
+    // Report options: A4 portrait, margins in millimetres, the report font.
+    QString fontName;
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* setup = qobject_cast<TfrmReportSetUp*>(window);
+            QVERIFY(setup);
+            setup->PUnits->setCurrentText(QStringLiteral("MM"));
+            setup->pPaperSize->setCurrentText(QStringLiteral("A4 210 x 297 mm"));
+            setup->pOrientation->setCurrentText(QStringLiteral("Portrait"));
+            setup->MTop->setText(QStringLiteral("15.00"));
+            setup->MBottom->setText(QStringLiteral("12.00"));
+            setup->MLeft->setText(QStringLiteral("20.00"));
+            setup->MRight->setText(QStringLiteral("10.00"));
+            fontName = setup->FontName->itemText(0);
+            for (const QString& wanted : {QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")})
+                if (setup->FontName->findText(wanted) >= 0) {
+                    fontName = wanted;
+                    break;
+                }
+            setup->FontName->setCurrentText(fontName);
+            setup->FontSize->setCurrentText(QStringLiteral("10"));
+            m_story.Shot(QStringLiteral("report-setup"), setup, main, false);
+        },
+        QStringLiteral("frmReportSetUp"));
+    main->miRptSetupClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    TQRPage* page = report->Page();
+    QCOMPARE(page->PaperSize(), QRTypes::A4);
+    QCOMPARE(int(page->Orientation()), int(poPortrait));
+    QCOMPARE(double(page->Value(TQRPage::TopMarginIndex)), 150.0);
+    QCOMPARE(double(page->Value(TQRPage::BottomMarginIndex)), 120.0);
+    QCOMPARE(double(page->Value(TQRPage::LeftMarginIndex)), 200.0);
+    QCOMPARE(double(page->Value(TQRPage::RightMarginIndex)), 100.0);
+    QCOMPARE(report->Font()->Name(), fontName);
+    QCOMPARE(report->Font()->Size(), 10);
+    QVERIFY(form->Modified);
+
+    // The bands, each dropped from the component bar and typed in the band panel.
+    const QList<std::pair<TQRBandType, QString>> plainBands = {
+        {rbTitle, QStringLiteral("Title band")},
+        {rbPageHeader, QStringLiteral("Header of page")},
+        {rbColumnHeader, QStringLiteral("Column header")},
+        {rbDetail, QStringLiteral("Detail band")},
+        {rbPageFooter, QStringLiteral("Page footer")},
+        {rbSummary, QStringLiteral("Summary band")},
+        {rbGroupFooter, QStringLiteral("Group footer")}};
+    for (const auto& [type, text] : plainBands) {
+        TQRCustomBand* band = AddBand(QStringLiteral("TQRBand"), text);
+        QVERIFY2(band, qPrintable(text));
+        QCOMPARE(int(band->BandType()), int(type));
+    }
+    auto* group = qobject_cast<TQRGroup*>(AddBand(QStringLiteral("TQRGroup"), QString()));
+    QVERIFY(group);
+    TQRCustomBand* groupFooter = BandOfType(report, rbGroupFooter);
+    QVERIFY(groupFooter);
+    m_story.Shot(QStringLiteral("bands"), form, main);
+
+    // The data: a query joining orders to customers, asking for the last customer.
+    main->KelDbFilesClick();
+    auto* data = dynamic_cast<TfrmKelDataBase*>(form->DataForm.data());
+    QVERIFY(data);
+    QVERIFY(data->isVisible());
+    data->btnQuery->click();
+    auto* query = dynamic_cast<TQuery*>(form->FindComponent(QStringLiteral("Query1")));
+    QVERIFY(query);
+    SelectNode(data, query);
+    QCOMPARE(data->Panel2->currentWidget(), data->pnlTQuery);
+    data->SqlDataBaseName->setCurrentIndex(data->SqlDataBaseName->findText(QStringLiteral("DEMO")));
+    QCOMPARE(query->DatabaseName(), QStringLiteral("DEMO"));
+    data->SQLSQL->setFocus();
+    data->SQLSQL->setPlainText(kGroupedSql.join(QLatin1Char('\n')));
+    data->SQLSQLExit();
+    QCOMPARE(query->SQL(), kGroupedSql);
+    data->lbPrimaryTableSQL->click();
+    QCOMPARE(report->DataSet(), static_cast<TDataSet*>(query));
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* editor = qobject_cast<TfrmSQLParams*>(window);
+            QVERIFY(editor);
+            QCOMPARE(editor->Param->count(), 1);
+            editor->Param->item(0)->setSelected(true);
+            const int integer = editor->cbDataType->findText(QStringLiteral("Integer"));
+            QVERIFY(integer >= 0);
+            editor->cbDataType->setCurrentIndex(integer);
+            emit editor->cbDataType->activated(integer);
+            editor->edValue->setFocus();
+            QTest::keyClicks(editor->edValue, QStringLiteral("1001"));
+            QVERIFY(editor->edValueExit());
+            m_story.Shot(QStringLiteral("query-parameter"), editor, main, false);
+        },
+        QStringLiteral("frmSQLParams"));
+    data->SQLParams->click();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(int(query->ParamByName(QStringLiteral("LastCustomer"))->DataType()), int(ftInteger));
+    m_story.Shot(QStringLiteral("data-window"), data, main);
+    data->hide();
+    TShellFixture::Activate(form);
+
+    // Texts: a title, the page header, column captions, the group's customer, the order lines.
+    TQRCustomBand* title = BandOfType(report, rbTitle);
+    TQRLabel* titleLabel = AddLabel(title, 200, QStringLiteral("Orders by customer"),
+                                    QStringLiteral("14"), true, QStringLiteral("C"));
+    QVERIFY(titleLabel);
+    QCOMPARE(titleLabel->Caption(), QStringLiteral("Orders by customer"));
+    QCOMPARE(titleLabel->Font()->Size(), 14);
+    QVERIFY(titleLabel->Font()->Style().testFlag(TFont::fsBold));
+    QCOMPARE(int(titleLabel->Alignment()), int(QRTypes::taCenter));
+    QVERIFY(
+        AddLabel(BandOfType(report, rbPageHeader), 10, QStringLiteral("Order list, continued")));
+    TQRCustomBand* columns = BandOfType(report, rbColumnHeader);
+    QVERIFY(AddLabel(columns, 10, QStringLiteral("Order"), {}, true));
+    QVERIFY(AddLabel(columns, 120, QStringLiteral("Customer"), {}, true));
+    TQRLabel* freightCaption =
+        AddLabel(columns, 400, QStringLiteral("Freight"), {}, true, QStringLiteral("R"));
+    QVERIFY(freightCaption);
+    QCOMPARE(int(freightCaption->Alignment()), int(QRTypes::taRightJustify));
+
+    // Database texts: the field chosen from the data text panel's field list.
+    auto dbText = [&](QWidget* band, int x, const QString& field) -> TQRDBText* {
+        auto* text = qobject_cast<TQRDBText*>(DropOn(QStringLiteral("TQRDBText"), band, x));
+        if (!text)
+            return nullptr;
+        auto* list =
+            PanelControl<TDropDown>(QStringLiteral("edQrDbText"), QStringLiteral("QrDbTextField"));
+        if (!list->Items().contains(field))
+            qWarning("%s is not in the field list: %s", qPrintable(field),
+                     qPrintable(list->Items().join(QLatin1Char(','))));
+        list->SetText(field);
+        return text;
+    };
+    for (const auto& [band, x, field] : QList<std::tuple<QWidget*, int, QString>>{
+             {group, 10, QStringLiteral("Query1.CustNo")},
+             {group, 120, QStringLiteral("Query1.Company")},
+             {BandOfType(report, rbDetail), 10, QStringLiteral("Query1.OrderNo")},
+             {BandOfType(report, rbDetail), 400, QStringLiteral("Query1.Freight")}}) {
+        TQRDBText* text = dbText(band, x, field);
+        QVERIFY2(text, qPrintable(field));
+        QCOMPARE(text->DataSet(), static_cast<TDataSet*>(query));
+        QCOMPARE(QStringLiteral("Query1.") + text->DataField(), field);
+    }
+
+    // The group: on the customer number, its footer the group-footer band.
+    ClickOn(group);
+    main->UpdateEditor();
+    TypeOver(
+        PanelControl<QLineEdit>(QStringLiteral("edQrGroup"), QStringLiteral("QrGroupExpression")),
+        QStringLiteral("Query1.CustNo"));
+    PanelControl<TDropDown>(QStringLiteral("edQrGroup"), QStringLiteral("QrGroupFooterBand"))
+        ->SetText(groupFooter->Name());
+    QCOMPARE(group->Expression(), QStringLiteral("Query1.CustNo"));
+    QCOMPARE(group->FooterBand(), qobject_cast<TQRBand*>(groupFooter));
+    m_story.Shot(QStringLiteral("group-panel"), form, main);
+
+    // The group total: SUM built in the expression builder, its argument in a nested builder.
+    auto* total = qobject_cast<TQRExpr*>(DropOn(QStringLiteral("TQRExpr"), groupFooter, 500));
+    QVERIFY(total);
+    auto chooseFunction = [](TKelExprBuilder* builder, const QString& name) {
+        const QList<QListWidgetItem*> items =
+            builder->AvailableFunc->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable(name));
+        builder->AvailableFunc->setCurrentItem(items.first());
+    };
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* builder = qobject_cast<TKelExprBuilder*>(window);
+            QVERIFY(builder);
+            chooseFunction(builder, QStringLiteral("SUM"));
+            QTest::mouseClick(builder->AddFunction, Qt::LeftButton);
+            m_story.Shot(QStringLiteral("expression-builder"), builder, main, false);
+        },
+        QStringLiteral("KelExprBuilder"));
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* builder = qobject_cast<TKelExprBuilder*>(window);
+            QVERIFY(builder);
+            builder->DataSet->setCurrentIndex(builder->DataSet->findText(QStringLiteral("Query1")));
+            const QList<QListWidgetItem*> fields =
+                builder->DataField->findItems(QStringLiteral("Freight"), Qt::MatchExactly);
+            QVERIFY(!fields.isEmpty());
+            builder->DataField->setCurrentItem(fields.first());
+            QTest::mouseClick(builder->AddDatafield, Qt::LeftButton);
+        },
+        QStringLiteral("KelExprBuilder"));
+    QTest::mouseClick(
+        PanelControl<TKelButton>(QStringLiteral("edQrExpr"), QStringLiteral("QrExprBuilder")),
+        Qt::LeftButton);
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(total->Expression(), QStringLiteral("SUM(Query1.Freight)"));
+    TypeOver(PanelControl<QLineEdit>(QStringLiteral("edQrExpr"), QStringLiteral("QrExprMask")),
+             QStringLiteral("0.00"));
+    auto* reset = PanelControl<TKelButton>(QStringLiteral("edQrExpr"),
+                                           QStringLiteral("QrExprResetAfterPrint"));
+    if (!total->ResetAfterPrint())
+        QTest::mouseClick(reset, Qt::LeftButton);
+    QVERIFY(total->ResetAfterPrint());
+    QCOMPARE(total->Mask(), QStringLiteral("0.00"));
+
+    // Page n at the foot of every page.
+    auto* pageNumber = qobject_cast<TQRSysData*>(
+        DropOn(QStringLiteral("TQRSysData"), BandOfType(report, rbPageFooter), 10));
+    QVERIFY(pageNumber);
+    auto* sysData =
+        PanelControl<TDropDown>(QStringLiteral("edQrSysData"), QStringLiteral("QrSysDataData"));
+    QString pageNumberEntry;
+    for (const QString& item : sysData->Items())
+        if (item.contains(QLatin1String("PageNumber"), Qt::CaseInsensitive) ||
+            item.contains(QLatin1String("Page number"), Qt::CaseInsensitive))
+            pageNumberEntry = item;
+    QVERIFY2(!pageNumberEntry.isEmpty(), qPrintable(sysData->Items().join(QLatin1Char(','))));
+    sysData->SetText(pageNumberEntry);
+    TypeOver(
+        PanelControl<QLineEdit>(QStringLiteral("edQrSysData"), QStringLiteral("QrSysDataText")),
+        QStringLiteral("Page "));
+    QCOMPARE(int(pageNumber->Data()), int(QRTypes::qrsPageNumber));
+    QCOMPARE(pageNumber->Text(), QStringLiteral("Page "));
+
+    // The page header prints from the second page on: its condition in the component settings.
+    TQRCustomBand* pageHeader = BandOfType(report, rbPageHeader);
+    QTest::mouseClick(pageHeader, Qt::RightButton, Qt::NoModifier, QPoint(300, 5));
+    m_program.Dialogs().AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* settings = qobject_cast<TfrmProperties*>(window);
+            QVERIFY(settings);
+            QCOMPARE(settings->Component(), static_cast<TControl*>(pageHeader));
+            settings->Expression->setFocus();
+            QTest::keyClicks(settings->Expression, QStringLiteral("PAGENUMBER > 1"));
+            m_story.Shot(QStringLiteral("print-condition"), settings, main, false);
+        },
+        QStringLiteral("frmProperties"));
+    main->KelPropertiesClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(pageHeader->Hint(), QStringLiteral("PAGENUMBER > 1"));
+    m_story.Shot(QStringLiteral("designed"), form, main);
+
+    // Preview: the prompt asks for the last customer, the pages show the list.
+    const TQRPageList pages = Preview(kLastCustomer, QStringLiteral("grouped"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QVERIFY(pages.PageCount() >= 1);
+    QCOMPARE(query->ParamByName(QStringLiteral("LastCustomer"))->AsString(), kLastCustomer);
+    const QList<TQRTextRun> first = RunsOf(pages, 0);
+    // Page places in tenths of a millimetre; the report's own sizes are in its unit, millimetres.
+    const double top = 150, left = 200, length = 2970;
+    // The title at the top of the first page, centred in its box.
+    const TQRTextRun titleRun = RunWithText(first, titleLabel->Caption());
+    QVERIFY2(!titleRun.text.isEmpty(), qPrintable(TextsOf(first).join(QLatin1Char('|'))));
+    QVERIFY(std::abs(titleRun.rect.top() - (top + 10 * titleLabel->Size()->Top())) < 15);
+    const double titleCentre =
+        left + 10 * (titleLabel->Size()->Left() + titleLabel->Size()->Width() / 2);
+    QVERIFY(std::abs(titleRun.rect.center().x() - titleCentre) < 15);
+    // No page header on page 1 (its condition), the column captions under the title.
+    QVERIFY(!TextsOf(first).contains(QStringLiteral("Order list, continued")));
+    const TQRTextRun orderCaption = RunWithText(first, QStringLiteral("Order"));
+    QVERIFY(orderCaption.rect.top() > titleRun.rect.bottom());
+    // The orders in the query's order, each under the one before.
+    const QStringList orders = DemoRows(
+        QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo <= %1 ORDER BY CustNo, OrderNo")
+            .arg(kLastCustomer));
+    QVERIFY(!orders.isEmpty());
+    const TQRTextRun firstOrder = RunWithText(first, orders.first());
+    QVERIFY(firstOrder.rect.top() > orderCaption.rect.bottom());
+    QVERIFY(std::abs(firstOrder.rect.left() - left) < 40);
+    // Page n at the foot of the page.
+    const TQRTextRun footer = RunWithText(first, QStringLiteral("Page 1"));
+    QVERIFY2(!footer.text.isEmpty(), qPrintable(TextsOf(first).join(QLatin1Char('|'))));
+    QVERIFY(footer.rect.top() >
+            length - 120 - 10 * BandOfType(report, rbPageFooter)->Size()->Height() - 15);
+    // The group totals are those of a GROUP BY on the same data.
+    const QStringList sums =
+        DemoRows(QStringLiteral("SELECT printf('%.2f', SUM(Freight)) FROM Orders "
+                                "WHERE CustNo <= %1 GROUP BY CustNo ORDER BY CustNo")
+                     .arg(kLastCustomer));
+    QStringList printedSums, allOrders;
+    for (int i = 0; i < pages.PageCount(); ++i)
+        for (const TQRTextRun& run : pages.TextRuns(i)) {
+            if (StartsIn(run, left + 10 * total->Size()->Left(), 10 * total->Size()->Width()))
+                printedSums.append(run.text);
+            if (orders.contains(run.text))
+                allOrders.append(run.text);
+        }
+    QCOMPARE(printedSums, sums);
+    QCOMPARE(allOrders, orders);
+    for (int i = 1; i < pages.PageCount(); ++i)
+        QVERIFY(TextsOf(RunsOf(pages, i)).contains(QStringLiteral("Order list, continued")));
+    for (int i = 0; i < pages.PageCount(); ++i)
+        m_groupedPages.append(TextsOf(RunsOf(pages, i)));
+
+    // Save as a text report.
+    m_groupedFile = m_folder.filePath(QStringLiteral("Grouped orders.KTX"));
+    m_program.Dialogs().AnswerFile(m_groupedFile, 1);
+    main->KelSaveAsClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(form->FileName, m_groupedFile);
+    QVERIFY(!form->Modified);
+    m_groupedText = FileBytes(m_groupedFile);
+    QVERIFY(m_groupedText.startsWith("object "));
+    for (const char* part : {"TQRGroup", "SUM(Query1.Freight)", "PAGENUMBER > 1", "LastCustomer"})
+        QVERIFY2(m_groupedText.contains(part), part);
+    m_story.Shot(QStringLiteral("saved"), form, main);
+}
+
+void TestRoad::restartFindsTheReportAgain()
+{
+    QVERIFY2(!m_groupedFile.isEmpty(), "the grouped list was not made");
+    m_program.Stop();
+    m_program.Start(false);
+    TfrmKelmar* main = m_program.Main();
+    QVERIFY(!main->ActiveDesignForm);
+    main->RebuildReopenMenu();
+    // File > Reopen names the report first.
+    auto* reopen = main->findChild<QMenu*>(QStringLiteral("miReOpen"));
+    QVERIFY(reopen);
+    QVERIFY(!reopen->actions().isEmpty());
+    QAction* item = reopen->actions().first();
+    QCOMPARE(item->toolTip(), m_groupedFile);
+    item->trigger();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    TfrmKelDesign* form = m_program.ActiveDesign();
+    QVERIFY(form);
+    QCOMPARE(form->FileName, m_groupedFile);
+    TShellFixture::Activate(form);
+    form->resize(1000, 760);
+    m_story.Shot(QStringLiteral("reopened"), form, main);
+
+    // Saved again under another name, the text is the same.
+    const QString again = m_folder.filePath(QStringLiteral("Grouped again.KTX"));
+    m_program.Dialogs().AnswerFile(again, 1);
+    main->KelSaveAsClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(FileBytes(again), m_groupedText);
+
+    const TQRPageList pages = Preview(kLastCustomer, QStringLiteral("reopened"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QList<QStringList> texts;
+    for (int i = 0; i < pages.PageCount(); ++i)
+        texts.append(TextsOf(RunsOf(pages, i)));
+    QCOMPARE(texts, m_groupedPages);
+}
+
+QTEST_MAIN(TestRoad)
+#include "tst_road.moc"
