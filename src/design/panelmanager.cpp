@@ -1,11 +1,10 @@
 #include "panelmanager.h"
 
+#include "escapewatcher.h"
 #include "floatpanel.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QChildEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -345,8 +344,7 @@ void TPanelManager::mousePressEvent(QMouseEvent* event)
     if (m_mouseIsDown)
         return;
     setCursor(Qt::DragMoveCursor);
-    // Escape must end the drag wherever the keyboard focus is.
-    qApp->installEventFilter(this);
+    m_escape = std::make_unique<TEscapeWatcher>([this] { CancelDrag(); });
     m_down = event->position().toPoint();
     m_dragIndex = HitTest(m_down.x(), m_down.y(), false);
     m_mouseIsDown = true;
@@ -375,7 +373,7 @@ void TPanelManager::CancelDrag()
         return;
     m_mouseIsDown = false;
     m_dragIndex = -1;
-    qApp->removeEventFilter(this);
+    m_escape.reset();
     unsetCursor();
     SetHotTab(-1);
 }
@@ -389,7 +387,7 @@ void TPanelManager::mouseReleaseEvent(QMouseEvent* event)
     const int dragIndex = m_dragIndex;
     m_mouseIsDown = false;
     m_dragIndex = -1;
-    qApp->removeEventFilter(this);
+    m_escape.reset();
     unsetCursor();
     SetHotTab(-1);
     if (event->button() != Qt::LeftButton)
@@ -467,11 +465,6 @@ bool TPanelManager::event(QEvent* event)
 
 bool TPanelManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_mouseIsDown && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        CancelDrag();
-        return true;
-    }
     if (watched->parent() == this) {
         switch (event->type()) {
         case QEvent::Show:

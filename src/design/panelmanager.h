@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPainter;
+class TEscapeWatcher;
 class TFloatPanel;
 class TMPanel;
 
@@ -159,6 +161,7 @@ private:
     int m_bottomStripTop = 0;
     QPoint m_down;
     QList<QPointer<TFloatPanel>> m_floatWindows;
+    std::unique_ptr<TEscapeWatcher> m_escape;
 };
 
 // A tool panel of a panel manager: a caption for its collapsed tab and its float window, its own

@@ -1,5 +1,6 @@
 #include "speedbareditor.h"
 
+#include "design/escapewatcher.h"
 #include "design/kelbutton.h"
 #include "design/language.h"
 #include "design/windowcontracts.h"
@@ -7,9 +8,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 QPointer<TfrmSpeedBarEditor> frmSpeedBarEditor;
+
+bool SpeedBarDropAccepted(QPoint topLeft, QSize barSize)
+{
+    return topLeft.x() > 0 && topLeft.x() < barSize.width() && topLeft.y() > 0 &&
+           topLeft.y() < barSize.height();
+}
 
 TfrmSpeedBarEditor::TfrmSpeedBarEditor(TComponent* owner) : TForm(owner)
 {
@@ -32,6 +41,8 @@ TfrmSpeedBarEditor::TfrmSpeedBarEditor(TComponent* owner) : TForm(owner)
     Commands->setObjectName(QStringLiteral("Commands"));
     Commands->setGeometry(136, 26, 209, 160);
     Commands->setIconSize(QSize(20, 20));
+    Commands->setUniformItemSizes(true);
+    Commands->viewport()->installEventFilter(this);
     lbCommands->setBuddy(Commands);
     msgSpeedInfo = new QLabel(this);
     msgSpeedInfo->setObjectName(QStringLiteral("msgSpeedInfo"));
@@ -94,6 +105,7 @@ void TfrmSpeedBarEditor::ShowCategory()
     if (MainForm && index >= 0 && index < MainForm->SpeedCategories.size()) {
         for (const auto& [hint, button] : MainForm->SpeedCategories.at(index).Buttons) {
             auto* item = new QListWidgetItem(hint, Commands);
+            item->setSizeHint(QSize(0, 20));
             if (auto* kelButton = qobject_cast<TKelButton*>(button.data())) {
                 item->setIcon(kelButton->Glyph());
                 item->setData(Qt::UserRole, kelButton->Name());
@@ -114,4 +126,102 @@ void TfrmSpeedBarEditor::showEvent(QShowEvent* event)
 {
     TForm::showEvent(event);
     FormActivate();
+}
+
+TfrmSpeedBarEditor::~TfrmSpeedBarEditor() = default;
+
+void TfrmSpeedBarEditor::CommandsMouseDown(QPoint globalPos, QListWidgetItem* item)
+{
+    if (FDragImage)
+        return;
+    auto window = std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                         Qt::WindowStaysOnTopHint);
+    window->setObjectName(QStringLiteral("SpeedDragImage"));
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window->setFixedSize(25, 25);
+    window->move(globalPos - SpeedDragHotSpot);
+    auto* button = new QToolButton(window.get());
+    button->setGeometry(0, 0, 25, 25);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(20, 20));
+    FDragCommand.clear();
+    if (item) {
+        button->setIcon(item->icon());
+        FDragCommand = item->data(Qt::UserRole).toString();
+    }
+    window->show();
+    FDragImage = std::move(window);
+    FEscape = std::make_unique<TEscapeWatcher>([this] { CancelDrag(); });
+}
+
+void TfrmSpeedBarEditor::CommandsMouseMove(QPoint globalPos)
+{
+    if (FDragImage)
+        FDragImage->move(globalPos - SpeedDragHotSpot);
+}
+
+void TfrmSpeedBarEditor::FormMouseUp(QPoint globalPos)
+{
+    if (!FDragImage)
+        return;
+    CancelDrag();
+    QWidget* bar = MainForm ? MainForm->SpeedBarPanel.data() : nullptr;
+    if (!bar || FDragCommand.isEmpty())
+        return;
+    const QPoint topLeft = bar->mapFromGlobal(globalPos - SpeedDragHotSpot);
+    if (SpeedBarDropAccepted(topLeft, bar->size()))
+        MainForm->MoveSpeedButton(FDragCommand, topLeft.x(), topLeft.y());
+}
+
+void TfrmSpeedBarEditor::CancelDrag()
+{
+    if (!FDragImage)
+        return;
+    FEscape.reset();
+    // Freed once the event that ends the drag is through: the window may be under the mouse.
+    FDragImage->hide();
+    FDragImage.release()->deleteLater();
+}
+
+bool TfrmSpeedBarEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Commands->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // The press selects the row under the mouse, as the list will do right after.
+            QListWidgetItem* item = Commands->itemAt(mouse->position().toPoint());
+            CommandsMouseDown(mouse->globalPosition().toPoint(),
+                              item ? item : Commands->currentItem());
+            break;
+        }
+        case QEvent::MouseMove:
+            if (FDragImage) {
+                CommandsMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                // The mouse belongs to the drag: the list's selection stays on the command.
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            FormMouseUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
+        default:
+            break;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+bool TfrmSpeedBarEditor::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        // The release cannot come any more: no drag window is left behind.
+        CancelDrag();
+        break;
+    default:
+        break;
+    }
+    return TForm::event(event);
 }
