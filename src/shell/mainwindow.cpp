@@ -160,6 +160,7 @@ void TfrmKelmar::CreateComponents()
     PanelManager1->setObjectName(QStringLiteral("PanelManager1"));
     PanelManager1->SetTabHeight(15);
     PanelManager1->SetTabHighLight(true);
+    PanelManager1->SetBorderWidth(1);
     PanelManager1->OnPanelAction = [this](QWidget* panel, pnlAction action, bool& canDo) {
         PanelManager1PanelAction(panel, action, canDo);
     };

@@ -373,6 +373,8 @@ void TestMainWindow::heightRuleKeepsAStrip()
     QCOMPARE(main->pos(), QPoint(0, 0));
     QCOMPARE(main->height(), main->MainHeight());
     QCOMPARE(main->PanelManager1->height(), 41); // the empty editors area, 40, and the border
+    // The editors area stands right of the 10-pixel tab strip, inside the one-pixel border.
+    QCOMPARE(main->pnlEditors->geometry().topLeft(), QPoint(11, 1));
     const int strip = main->height();
     main->resize(main->width() - 100, strip + 200);
     QCoreApplication::processEvents();
