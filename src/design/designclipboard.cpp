@@ -121,13 +121,24 @@ void TCustomKelDesignForm::PasteComponents()
                 at = ObjectTextToBinary(bytes, at, binary);
             binary.append('\0');
             TKelReader reader(binary);
-            reader.ReadComponents(this, AsComponent(target), [this, &pasted](TComponent* c) {
+            // Pasted text is asked about property by property, as the user may stop it.
+            reader.KeepUnknown = false;
+            QList<QPointer<TQRCustomBand>> bands;
+            reader.ReadComponents(this, AsComponent(target), [&](TComponent* c) {
                 ++pasted;
+                if (auto* band = qobject_cast<TQRCustomBand*>(c->object()))
+                    bands.append(band);
                 if (auto* control = dynamic_cast<TControl*>(c)) {
                     SetDesignMode(control);
                     Selection->AddControl(control);
                 }
             });
+            // Pasted bands take this report's page width, not the one they were copied from.
+            for (const QPointer<TQRCustomBand>& band : std::as_const(bands))
+                if (band)
+                    band->FollowPageWidth();
+            if (!bands.isEmpty() && Report)
+                Report->ArrangeBands();
         } catch (const std::exception& e) {
             ShowMessage(QString::fromUtf8(e.what()));
         }

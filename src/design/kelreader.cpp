@@ -3,15 +3,28 @@
 #include "design/kelbasic.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <algorithm>
+
 namespace {
 
 // Longer messages are not shown: a hostile file could fill the screen with one.
 constexpr qsizetype MaxShownMessage = 512;
+// Names listed in one question before "and n more".
+constexpr qsizetype MaxListedNames = 8;
+
+QString ListNames(const QStringList& names)
+{
+    QString text = names.mid(0, MaxListedNames).join(QStringLiteral(", "));
+    if (names.size() > MaxListedNames)
+        text += QStringLiteral(" and %1 more").arg(names.size() - MaxListedNames);
+    return text;
+}
 
 } // namespace
 
 TKelReader::TKelReader(const QByteArray& data, qsizetype offset) : TReader(data, offset)
 {
+    KeepUnknown = true;
     OnSetName = [this](TReader& reader, TComponent* component, QString& name) {
         ReaderSetName(reader, component, name);
     };
@@ -35,4 +48,43 @@ void TKelReader::ReaderError(TReader& /*reader*/, const QString& message, bool& 
 {
     const QString text = message.size() >= MaxShownMessage ? QStringLiteral("To Long") : message;
     handled = MessageBox(text, QStringLiteral("???"), mbOKCancel) == mrOk;
+}
+
+void TKelReader::AskAboutKept()
+{
+    if (!UnknownClasses().isEmpty())
+        ShowMessage(QStringLiteral("This file holds objects of classes this program does not "
+                                   "know: %1.\nThey are kept as they are and saved back with it.")
+                        .arg(ListNames(UnknownClasses())));
+    // One question per class and property name, in the order they were first met.
+    struct Group
+    {
+        QString ClassName;
+        QString Property;
+        QStringList Components;
+    };
+    QList<Group> groups;
+    for (const TUnknownProperty& unknown : UnknownProperties()) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
+            return group.ClassName.compare(unknown.ClassName, Qt::CaseInsensitive) == 0 &&
+                   group.Property.compare(unknown.Property, Qt::CaseInsensitive) == 0;
+        });
+        if (it == groups.end()) {
+            groups.append({unknown.ClassName, unknown.Property, {}});
+            it = groups.end() - 1;
+        }
+        if (!it->Components.contains(unknown.Component))
+            it->Components.append(unknown.Component);
+    }
+    for (const Group& group : std::as_const(groups)) {
+        QString text =
+            QStringLiteral("Error reading %1.%2: Property %2 does not exist (in %3).\nIts values "
+                           "are kept and saved back unchanged.")
+                .arg(group.ClassName, group.Property, ListNames(group.Components));
+        if (text.size() >= MaxShownMessage)
+            text = QStringLiteral("To Long");
+        if (MessageBox(text, QStringLiteral("???"), mbOKCancel) != mrOk)
+            throw EReadError(
+                QStringLiteral("Reading stopped at %1.%2").arg(group.ClassName, group.Property));
+    }
 }

@@ -10,6 +10,8 @@
 #include "platform/components/windows1252.h"
 #include "platform/components/writer.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/qrbands.h"
+#include "platform/report/quickrep.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +61,9 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& what)
         throw Exception(QStringLiteral("The %1 %2 is larger than %3 MB and cannot be one.")
                             .arg(what, QDir::toNativeSeparators(fileName))
                             .arg(MaxReportFileSize / (1024 * 1024)));
-    const QByteArray data = file.read(MaxReportFileSize + 1);
+    // What the file holds, not the limit: a buffer of the limit's size on every open would be
+    // 64 MB for a report of a few kilobytes.
+    const QByteArray data = file.readAll();
     if (data.size() > MaxReportFileSize)
         throw Exception(QStringLiteral("The %1 %2 is too large.")
                             .arg(what, QDir::toNativeSeparators(fileName)));
@@ -147,6 +151,73 @@ void CheckDataModuleRoot(const QByteArray& binary)
         (cls && cls->inheritsFrom(&TDataModule::staticMetaObject));
     if (!isModule)
         throw EReadError(QStringLiteral("The file holds a %1, not a data module").arg(className));
+}
+
+// What a report file's root is: the design window itself (our own files, and forms made
+// elsewhere that hold a report), a report (files whose root is the report), or neither.
+enum class TReportRoot { Window, Report, Other };
+
+bool IsReportClass(const TComponentClass* cls)
+{
+    return cls && cls->inheritsFrom(&TQuickRep::staticMetaObject);
+}
+
+TReportRoot ClassifyReportRoot(const QByteArray& data, qsizetype offset, const QString& windowClass,
+                               QString& className)
+{
+    TBinaryInput input(data, offset);
+    input.ReadSignature();
+    className = input.ReadHeader().className;
+    if (className.compare(windowClass, Qt::CaseInsensitive) == 0)
+        return TReportRoot::Window;
+    const TComponentClass* cls = FindComponentClass(className);
+    if (IsReportClass(cls))
+        return TReportRoot::Report;
+    if (cls)
+        return cls->inheritsFrom(&TForm::staticMetaObject) ? TReportRoot::Window
+                                                           : TReportRoot::Other;
+    // A class of another program: its own lines and its children tell what it derives from.
+    bool reportLines = false;
+    while (input.PeekByte() != 0) {
+        const QByteArray name = input.ReadShortString();
+        reportLines = reportLines || name.startsWith("Page.") || name.startsWith("Functions.");
+        input.SkipValue(1);
+    }
+    input.ReadByte();
+    if (reportLines)
+        return TReportRoot::Report;
+    bool reportChild = false;
+    while (input.PeekByte() != 0) {
+        const qsizetype at = input.Position();
+        const TComponentClass* childClass = FindComponentClass(input.ReadHeader().className);
+        if (childClass && childClass->inheritsFrom(&TQRCustomBand::staticMetaObject))
+            return TReportRoot::Report;
+        reportChild = reportChild || IsReportClass(childClass);
+        input.SetPosition(at);
+        input.SkipObject(1);
+    }
+    return reportChild ? TReportRoot::Window : TReportRoot::Other;
+}
+
+// Reads the component stream at `offset` of `data` into the design window, and asks about
+// what was kept; throws when the user stops at a question.
+void ReadReportStream(TCustomKelDesignForm* form, const QByteArray& data, qsizetype offset)
+{
+    QString className;
+    const TReportRoot root = ClassifyReportRoot(data, offset, form->ClassName(), className);
+    if (root == TReportRoot::Other)
+        throw EReadError(QStringLiteral("The file holds a %1, which is neither a report nor a "
+                                        "window with a report; only reports can be opened here")
+                             .arg(className));
+    TKelReader reader(data, offset);
+    if (root == TReportRoot::Report) {
+        auto* report = new TQuickRep(form);
+        report->setParent(form);
+        reader.ReadRootInto(form, report);
+    } else {
+        reader.ReadRootComponent(form);
+    }
+    reader.AskAboutKept();
 }
 
 } // namespace
@@ -289,14 +360,10 @@ bool ReadReportFile(TCustomKelDesignForm* form, const QString& fileName)
                 return false;
         }
     }
-    if (text) {
-        const QByteArray binary = ObjectTextToBinary(data.mid(head.StreamOffset));
-        TKelReader reader(binary);
-        reader.ReadRootComponent(form);
-    } else {
-        TKelReader reader(data, head.StreamOffset);
-        reader.ReadRootComponent(form);
-    }
+    if (text)
+        ReadReportStream(form, ObjectTextToBinary(data.mid(head.StreamOffset)), 0);
+    else
+        ReadReportStream(form, data, head.StreamOffset);
     return true;
 }
 
@@ -313,6 +380,7 @@ bool ReadDataModuleFile(TKelDataModule* module, const QString& fileName)
         TFindGlobalComponentScope lookup(SavedFindGlobalComponent);
         TKelReader reader(binary);
         reader.ReadRootComponent(module);
+        reader.AskAboutKept();
         module->FileName = QFileInfo(fileName).absoluteFilePath();
         return true;
     } catch (const std::exception& e) {

@@ -151,8 +151,33 @@ bool TBinaryInput::HasSignatureAt(qsizetype offset) const
            std::memcmp(m_data.constData() + offset, FilerSignature, 4) == 0;
 }
 
+qsizetype TBinaryInput::ResourceStreamStart(qsizetype offset) const
+{
+    // FF, the resource type 000A as a word, the resource name (FF and a word, or NUL-terminated
+    // text), the flags word and the data size as a double word; then the stream.
+    const auto byteAt = [this](qsizetype at) { return quint8(m_data.at(at)); };
+    qsizetype at = offset;
+    if (at + 3 > m_data.size() || byteAt(at) != 0xFF || byteAt(at + 1) != 0x0A ||
+        byteAt(at + 2) != 0x00)
+        return -1;
+    at += 3;
+    if (at < m_data.size() && byteAt(at) == 0xFF) {
+        at += 3;
+    } else {
+        const qsizetype nameEnd = m_data.indexOf('\0', at);
+        if (nameEnd < 0 || nameEnd - at > 255)
+            return -1;
+        at = nameEnd + 1;
+    }
+    at += 2 + 4;
+    return HasSignatureAt(at) ? at : -1;
+}
+
 void TBinaryInput::ReadSignature()
 {
+    // Binary forms as resource files keep the stream behind a 16-bit resource header.
+    if (const qsizetype start = ResourceStreamStart(m_pos); start >= 0)
+        m_pos = start;
     if (!HasSignatureAt(m_pos))
         Error(QStringLiteral("Invalid stream format: no component stream signature"));
     m_pos += 4;
@@ -243,6 +268,20 @@ QString TBinaryInput::ReadStringBody(TValueType type)
         Error(QStringLiteral("Invalid property value: string expected, found %1")
                   .arg(ValueTypeName(type)));
     }
+}
+
+void TBinaryInput::SkipObject(int depth)
+{
+    CheckDepth(depth);
+    ReadHeader();
+    while (PeekByte() != 0) {
+        ReadShortString();
+        SkipValue(depth + 1);
+    }
+    ReadByte();
+    while (PeekByte() != 0)
+        SkipObject(depth + 1);
+    ReadByte();
 }
 
 void TBinaryInput::SkipValue(int depth)

@@ -30,6 +30,8 @@ public:
     float ReadSingleRaw();
     double ReadDoubleRaw();
     long double ReadExtendedRaw();
+    // The stream's bytes from `from` up to `to` (both within the data).
+    QByteArray Slice(qsizetype from, qsizetype to) const { return m_data.mid(from, to - from); }
     // `count` bytes, checked against the bytes left.
     QByteArray ReadBytes(qint64 count, const char* what);
     // A length byte and that many bytes (class and component names, property names, idents).
@@ -37,8 +39,11 @@ public:
 
     TValueType ReadValueType();
     TValueType PeekValueType() const;
-    // Reads the signature or raises an error that says the data is no component stream.
+    // Reads the signature (after a 16-bit resource header, when there is one) or raises an
+    // error that says the data is no component stream.
     void ReadSignature();
+    // Where the stream starts when a resource header stands at `offset`; -1 when none does.
+    qsizetype ResourceStreamStart(qsizetype offset) const;
     bool HasSignatureAt(qsizetype offset) const;
 
     // Reads an object header: prefix flags, child position, class name and component name.
@@ -54,6 +59,8 @@ public:
     // Reads any value of the given type after its type byte; the value is discarded.
     void SkipValueBody(TValueType type, int depth);
     void SkipValue(int depth = 0);
+    // An object with its header, properties and children; the object is discarded.
+    void SkipObject(int depth);
     // Integer values of any width.
     qint64 ReadIntegerBody(TValueType type);
     // A string value of any of the four string kinds, decoded (8-bit ones as Windows-1252).

@@ -24,6 +24,13 @@ TComponent::~TComponent()
         m_owner->RemoveComponent(this);
 }
 
+TKeptStream& TComponent::Kept()
+{
+    if (!m_kept)
+        m_kept = std::make_unique<TKeptStream>();
+    return *m_kept;
+}
+
 QString TComponent::ClassName() const
 {
     return QString::fromLatin1(m_self->metaObject()->className());
@@ -127,7 +134,8 @@ void TComponent::SetName(const QString& newName)
     if (m_owner && !newName.isEmpty()) {
         TComponent* other = m_owner->FindComponent(newName);
         if (other && other != this)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(newName));
+            throw EComponentError(
+                QStringLiteral("A component named %1 already exists").arg(newName));
     }
     m_name = newName;
     m_self->setObjectName(newName);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "exceptions.h"
+#include "keptstream.h"
 
 #include <QFlags>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TComponent;
 class TFiler;
@@ -106,6 +108,9 @@ public:
     virtual void SetParentComponent(TComponent* /*parent*/) {}
     // A child stored with a position ("[n]" in text) is moved there after it was read.
     virtual void SetChildOrder(TComponent* /*child*/, int /*order*/) {}
+    // Unknown properties and objects of other classes read with this component; null when none.
+    const TKeptStream* KeptStream() const { return m_kept.get(); }
+    TKeptStream& Kept();
 
 protected:
     void FreeNotify(TComponent* dying) override;
@@ -121,6 +126,7 @@ private:
     QString m_name;
     qint32 m_tag = 0;
     TComponentState m_state;
+    std::unique_ptr<TKeptStream> m_kept;
 };
 
 // A non-visual component (data sets, data sources, fields, data modules).

@@ -21,9 +21,30 @@ TShowModalHook SetShowModalHook(TShowModalHook hook)
     return previous;
 }
 
-TForm::TForm(TComponent* owner) : TControl(owner)
+TForm::TForm(TComponent* owner) : TControl(owner), m_font(new TFont(this))
 {
     setWindowFlag(Qt::Window);
+    // The form's font is kept for the file only: without a name of its own, any font block read
+    // (even the class library's default one) marks it to be written back.
+    m_font->SetName(QString());
+    connect(m_font, &TPersistent::Changed, this, [this] { m_fontStored = true; });
+}
+
+bool TForm::IsPropertyStored(const QString& name) const
+{
+    if (name == QLatin1String("Font"))
+        return m_fontStored;
+    if (name == QLatin1String("Color"))
+        return m_color.has_value();
+    if (name == QLatin1String("OldCreateOrder"))
+        return m_oldCreateOrder.has_value();
+    if (name == QLatin1String("Scaled"))
+        return m_scaled.has_value();
+    if (name == QLatin1String("PixelsPerInch"))
+        return m_pixelsPerInch.has_value();
+    if (name == QLatin1String("TextHeight"))
+        return m_textHeight.has_value();
+    return TControl::IsPropertyStored(name);
 }
 
 TForm::~TForm()

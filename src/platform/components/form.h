@@ -1,9 +1,11 @@
 #pragma once
 
 #include "control.h"
+#include "graphics.h"
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -18,8 +20,16 @@ class TForm : public TControl
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TFont* Font READ Font CONSTANT)
     Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
+    Q_PROPERTY(bool OldCreateOrder READ OldCreateOrder WRITE SetOldCreateOrder)
+    Q_PROPERTY(bool Scaled READ Scaled WRITE SetScaled)
+    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
+    Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
+    // The form values files made elsewhere carry: kept as read and written back only then.
+    Q_CLASSINFO("AlwaysStored", "Color OldCreateOrder Scaled PixelsPerInch TextHeight")
 
 public:
     explicit TForm(TComponent* owner);
@@ -31,6 +41,18 @@ public:
     void SetHelpContext(int context) { m_helpContext = context; }
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
+    TColor Color() const { return m_color.value_or(TColor(clBtnFace)); }
+    void SetColor(TColor value) { m_color = value; }
+    TFont* Font() const { return m_font; }
+    bool OldCreateOrder() const { return m_oldCreateOrder.value_or(false); }
+    void SetOldCreateOrder(bool value) { m_oldCreateOrder = value; }
+    bool Scaled() const { return m_scaled.value_or(true); }
+    void SetScaled(bool value) { m_scaled = value; }
+    int PixelsPerInch() const { return m_pixelsPerInch.value_or(96); }
+    void SetPixelsPerInch(int value) { m_pixelsPerInch = value; }
+    int TextHeight() const { return m_textHeight.value_or(13); }
+    void SetTextHeight(int value) { m_textHeight = value; }
+    bool IsPropertyStored(const QString& name) const override;
 
     // Setting a result other than mrNone while the form runs modally closes it (through the
     // close query); ShowModal then returns the result.
@@ -75,6 +97,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    TFont* m_font;
+    bool m_fontStored = false;
+    std::optional<TColor> m_color;
+    std::optional<bool> m_oldCreateOrder;
+    std::optional<bool> m_scaled;
+    std::optional<int> m_pixelsPerInch;
+    std::optional<int> m_textHeight;
     int m_helpContext = 0;
     TPosition m_position = poDesigned;
     int m_modalResult = 0;

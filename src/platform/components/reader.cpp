@@ -276,9 +276,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root)
         SetComponentName(root, root->Designing() ? header.name : UniqueRootName(root, header.name),
                          headerAt);
         ReadProperties(root, 0);
-        while (m_in.PeekByte() != 0)
-            ReadComponent(1);
-        m_in.ReadByte();
+        ReadChildren(root, 1);
     } catch (...) {
         if (!created && guard) {
             FixupReferences();
@@ -290,6 +288,43 @@ TComponent* TReader::ReadRootComponent(TComponent* root)
     FinishLoading();
     created.release();
     return root;
+}
+
+void TReader::ReadRootInto(TComponent* owner, TComponent* component)
+{
+    m_in.ReadSignature();
+    const qsizetype headerAt = m_in.Position();
+    const TBinaryInput::Header header = m_in.ReadHeader();
+    m_root = owner;
+    m_rootAlias = component;
+    m_owner = owner;
+    m_parent = component->GetChildParent();
+    QPointer<QObject> guard(component->object());
+    try {
+        component->SetComponentState(csReading | csLoading, true);
+        m_loaded.append(guard);
+        QString name = header.name;
+        if (OnSetName)
+            OnSetName(*this, component, name);
+        SetComponentName(component, name, headerAt);
+        ReadProperties(component, 0);
+        ReadChildren(component, 1);
+    } catch (...) {
+        if (guard) {
+            FixupReferences();
+            FinishLoading();
+        }
+        throw;
+    }
+    FixupReferences();
+    FinishLoading();
+}
+
+void TReader::ReadChildren(TComponent* streamParent, int depth)
+{
+    for (int position = 0; m_in.PeekByte() != 0; ++position)
+        ReadComponent(depth, streamParent, position);
+    m_in.ReadByte();
 }
 
 void TReader::ReadComponents(TComponent* owner, TComponent* parent,
@@ -306,8 +341,8 @@ void TReader::ReadComponents(TComponent* owner, TComponent* parent,
             }
             if (m_in.PeekByte() == 0)
                 break;
-            TComponent* component = ReadComponent(1);
-            if (proc)
+            TComponent* component = ReadComponent(1, nullptr, 0);
+            if (proc && component)
                 proc(component);
         }
         m_in.ReadByte();
@@ -320,7 +355,7 @@ void TReader::ReadComponents(TComponent* owner, TComponent* parent,
     FinishLoading();
 }
 
-TComponent* TReader::ReadComponent(int depth)
+TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int position)
 {
     m_in.CheckDepth(depth);
     const qsizetype headerAt = m_in.Position();
@@ -333,6 +368,15 @@ TComponent* TReader::ReadComponent(int depth)
         component = nullptr;
     if (!component) {
         const TComponentClass* cls = FindComponentClass(header.className);
+        if (!cls && KeepUnknown && streamParent) {
+            // Kept as it stands, children and all, to be written back in its place.
+            m_in.SetPosition(headerAt);
+            m_in.SkipObject(depth);
+            streamParent->Kept().Objects.append({position, m_in.Slice(headerAt, m_in.Position())});
+            if (!m_unknownClasses.contains(header.className, Qt::CaseInsensitive))
+                m_unknownClasses.append(header.className);
+            return nullptr;
+        }
         if (!cls)
             throw EClassNotFound(QStringLiteral("Class %1 not found at offset %2")
                                      .arg(header.className)
@@ -357,9 +401,7 @@ TComponent* TReader::ReadComponent(int depth)
         m_parent = component->GetChildParent();
         if (TComponent* childOwner = component->GetChildOwner())
             m_owner = childOwner;
-        while (m_in.PeekByte() != 0)
-            ReadComponent(depth + 1);
-        m_in.ReadByte();
+        ReadChildren(component, depth + 1);
         m_owner = savedOwner;
         m_parent = savedParent;
         if (header.flags.testFlag(ffChildPos) && m_parent)
@@ -378,9 +420,24 @@ TComponent* TReader::ReadComponent(int depth)
 void TReader::ReadProperties(TComponent* component, int depth)
 {
     m_componentName = component->Name();
+    m_keptTarget = component;
+    m_lastKnown.clear();
     while (m_in.PeekByte() != 0)
         ReadProperty(component->object(), depth);
     m_in.ReadByte();
+    m_keptTarget = nullptr;
+}
+
+bool TReader::KeepProperty(const QString& name, qsizetype valueStart, int depth)
+{
+    if (!KeepUnknown || !m_keptTarget)
+        return false;
+    m_in.SetPosition(valueStart);
+    m_in.SkipValue(depth);
+    m_keptTarget->Kept().Properties.append(
+        {name, m_lastKnown, m_in.Slice(valueStart, m_in.Position())});
+    m_unknownProperties.append({m_keptTarget->ClassName(), name, m_keptTarget->Name()});
+    return true;
 }
 
 void TReader::PropertyError(const QString& problem, qsizetype valueStart, int depth)
@@ -417,6 +474,12 @@ void TReader::ReadProperty(QObject* instance, int depth)
             break;
         target = nested;
     }
+    // Kept values are written back after the property of ours that came before them.
+    TComponent* const keptTarget =
+        m_keptTarget && instance == m_keptTarget->object() ? m_keptTarget : nullptr;
+    const QString previousKnown = m_lastKnown;
+    if (keptTarget)
+        m_lastKnown = name;
     if (i + 1 == parts.size()) {
         const QMetaProperty property = FindPublishedProperty(target->metaObject(), parts[i]);
         if (property.isValid() && PropertyKind(property) != TPropertyKind::Persistent) {
@@ -455,6 +518,11 @@ void TReader::ReadProperty(QObject* instance, int depth)
     if (m_propName.isEmpty())
         return;
     m_propName.clear();
+    if (keptTarget) {
+        m_lastKnown = previousKnown;
+        if (KeepProperty(name, valueStart, depth))
+            return;
+    }
     PropertyError(QStringLiteral("Property %1 does not exist").arg(name), valueStart, depth);
 }
 
@@ -585,11 +653,13 @@ void TReader::ReadCollection(QObject* collectionObject, int depth)
 TComponent* TReader::ResolveReference(const QString& reference) const
 {
     if (reference.compare(QLatin1String("Owner"), Qt::CaseInsensitive) == 0)
-        return m_root;
+        return m_rootAlias ? m_rootAlias : m_root;
     const QStringList parts = reference.split(QLatin1Char('.'));
     auto inRoot = [this](const QString& name) -> TComponent* {
         if (!m_root)
             return nullptr;
+        if (m_rootAlias && m_rootAlias->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return m_rootAlias;
         if (m_root->Name().compare(name, Qt::CaseInsensitive) == 0)
             return m_root;
         return m_root->FindComponent(name);
@@ -603,7 +673,9 @@ TComponent* TReader::ResolveReference(const QString& reference) const
         return nullptr;
     if (parts[0].isEmpty())
         return inRoot(parts[1]);
-    if (m_root && m_root->Name().compare(parts[0], Qt::CaseInsensitive) == 0)
+    if (m_root &&
+        (m_root->Name().compare(parts[0], Qt::CaseInsensitive) == 0 ||
+         (m_rootAlias && m_rootAlias->Name().compare(parts[0], Qt::CaseInsensitive) == 0)))
         return m_root->FindComponent(parts[1]);
     TComponent* module = FindGlobalComponent(parts[0]);
     return module ? module->FindComponent(parts[1]) : nullptr;

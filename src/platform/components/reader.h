@@ -41,10 +41,27 @@ public:
     // that value, otherwise reading stops with an EReadError.
     std::function<void(TReader& reader, const QString& message, bool& handled)> OnError;
 
+    // Keep what this program does not know instead of stopping at it: a property that does not
+    // exist goes with its component (TComponent::Kept) without OnError, an object of a class
+    // that is not registered with the component it stands in. The lists say what was kept.
+    bool KeepUnknown = false;
+    struct TUnknownProperty
+    {
+        QString ClassName;
+        QString Property;
+        QString Component;
+    };
+    const QList<TUnknownProperty>& UnknownProperties() const { return m_unknownProperties; }
+    const QStringList& UnknownClasses() const { return m_unknownClasses; }
+
     // Reads signature and root object into `root`, or into a new instance of the stored class
     // (owned by nobody; the caller owns it) when `root` is null. The root keeps its stored name
     // unless FindGlobalComponent finds another component of that name, then "Name_1", ...
     TComponent* ReadRootComponent(TComponent* root);
+    // Reads the stream's root object into `component`, and what the root holds into `owner`
+    // (which owns `component`): a report stored as a file's root, read into a window's report.
+    // "Owner" in the stream means `component`; names are looked up in `owner`.
+    void ReadRootInto(TComponent* owner, TComponent* component);
     // Reads components up to the end-of-list marker, each owned by `owner` and parented to
     // `parent` (either may be null); `proc` is called for each one read at the top level.
     // A signature at the start, and before each component, is skipped.
@@ -89,7 +106,11 @@ private:
         QString reference;
     };
 
-    TComponent* ReadComponent(int depth);
+    // Null when the object's class is unknown and it was kept with `streamParent`, at
+    // `position` among its siblings.
+    TComponent* ReadComponent(int depth, TComponent* streamParent, int position);
+    void ReadChildren(TComponent* streamParent, int depth);
+    bool KeepProperty(const QString& name, qsizetype valueStart, int depth);
     void ReadProperties(TComponent* component, int depth);
     void ReadProperty(QObject* instance, int depth);
     void ReadPropertyValue(QObject* instance, const QMetaProperty& property, int depth);
@@ -108,5 +129,10 @@ private:
     QString m_propPath;      // the property being read, for messages
     QString m_propName;      // the pending defined property; cleared once read
     QList<Fixup> m_fixups;
+    TComponent* m_rootAlias = nullptr;  // what "Owner" names when reading into a child
+    TComponent* m_keptTarget = nullptr; // whose properties are read; null inside collections
+    QString m_lastKnown;                // the last property of m_keptTarget that was ours
+    QList<TUnknownProperty> m_unknownProperties;
+    QStringList m_unknownClasses;
     QList<QPointer<QObject>> m_loaded; // read components, in read order
 };

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QMetaEnum>
+#include <limits>
 
 TWriter::TWriter(QByteArray& output) : m_out(output) {}
 
@@ -86,7 +87,38 @@ void TWriter::WriteNil()
 
 void TWriter::WritePropName(const QString& name)
 {
-    m_out.WriteShortString((m_path + name).toLatin1(), "Property name");
+    const QString full = m_path + name;
+    if (m_kept && m_collectionDepth == 0) {
+        WriteKeptProperties(m_lastWritten);
+        m_lastWritten = full;
+    }
+    m_out.WriteShortString(full.toLatin1(), "Property name");
+}
+
+void TWriter::WriteKeptProperties(const QString& after)
+{
+    for (qsizetype i = 0; i < m_kept->Properties.size(); ++i) {
+        const TKeptProperty& kept = m_kept->Properties.at(i);
+        if (m_keptWritten.at(i) || kept.After.compare(after, Qt::CaseInsensitive) != 0)
+            continue;
+        m_keptWritten[i] = true;
+        m_out.WriteShortString(kept.Name.toLatin1(), "Property name");
+        m_out.WriteRaw(kept.Value.constData(), kept.Value.size());
+    }
+}
+
+void TWriter::WriteRemainingKeptProperties()
+{
+    WriteKeptProperties(m_lastWritten);
+    // Those whose property of ours is not written this time (back at its default) go last.
+    for (qsizetype i = 0; i < m_kept->Properties.size(); ++i)
+        if (!m_keptWritten.at(i))
+            WriteKeptProperties(m_kept->Properties.at(i).After);
+}
+
+void TWriter::WriteKeptObject(const TKeptObject& object)
+{
+    m_out.WriteRaw(object.Bytes.constData(), object.Bytes.size());
 }
 
 void TWriter::DefineProperty(const QString& name, const TReaderProc&, const TWriterProc& writeData,
@@ -130,11 +162,34 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
     component->SetComponentState(csWriting, true);
     try {
         m_out.WriteHeader({}, -1, component->ClassName(), component->Name());
+        const TKeptStream* kept = component->KeptStream();
+        m_kept = kept && !kept->Properties.isEmpty() ? kept : nullptr;
+        m_keptWritten = QList<bool>(m_kept ? m_kept->Properties.size() : 0, false);
+        m_lastWritten.clear();
         WriteProperties(component->object(), DefaultInstance(component->object()), QString(),
                         depth);
+        if (m_kept)
+            WriteRemainingKeptProperties();
+        m_kept = nullptr;
         WriteListEnd();
+        // Objects of classes we do not know stand where they were among the children.
+        const QList<TKeptObject> objects = kept ? kept->Objects : QList<TKeptObject>();
+        qsizetype nextObject = 0;
+        int position = 0;
+        auto writeObjectsUpTo = [&](int upTo) {
+            while (nextObject < objects.size() && objects.at(nextObject).Position <= upTo) {
+                WriteKeptObject(objects.at(nextObject++));
+                ++position;
+            }
+        };
         component->GetChildren(
-            [this, depth](TComponent* child) { WriteComponentAt(child, depth + 1); }, m_root);
+            [&](TComponent* child) {
+                writeObjectsUpTo(position);
+                WriteComponentAt(child, depth + 1);
+                ++position;
+            },
+            m_root);
+        writeObjectsUpTo(std::numeric_limits<int>::max());
         WriteListEnd();
     } catch (...) {
         component->SetComponentState(csWriting, wasWriting);
@@ -319,11 +374,18 @@ void TWriter::WriteCollection(const QObject* collectionObject, int depth)
     const QString savedPath = m_path;
     m_out.WriteValue(TValueType::vaCollection);
     std::unique_ptr<TCollectionItem> defaults = collection->CreateFreeItem();
-    for (int i = 0; i < collection->Count(); ++i) {
-        WriteListBegin();
-        WriteProperties(collection->Items(i), defaults.get(), QString(), depth + 1);
-        WriteListEnd();
+    ++m_collectionDepth;
+    try {
+        for (int i = 0; i < collection->Count(); ++i) {
+            WriteListBegin();
+            WriteProperties(collection->Items(i), defaults.get(), QString(), depth + 1);
+            WriteListEnd();
+        }
+    } catch (...) {
+        --m_collectionDepth;
+        throw;
     }
+    --m_collectionDepth;
     WriteListEnd();
     m_path = savedPath;
 }

@@ -65,8 +65,16 @@ private:
     void WriteCollection(const QObject* collection, int depth);
     bool WriteReference(const QString& name, const QObject* target);
     const QObject* DefaultInstance(const QObject* instance);
+    // Kept properties of the component being written go after the property they followed.
+    void WriteKeptProperties(const QString& after);
+    void WriteRemainingKeptProperties();
+    void WriteKeptObject(const TKeptObject& object);
 
     TBinaryOutput m_out;
     QString m_path; // prefix of the nested persistent being written ("Font.")
     QHash<const QMetaObject*, std::shared_ptr<QObject>> m_defaults;
+    const TKeptStream* m_kept = nullptr;
+    QList<bool> m_keptWritten;
+    QString m_lastWritten; // the last property name written for the kept component
+    int m_collectionDepth = 0;
 };

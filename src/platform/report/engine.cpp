@@ -204,7 +204,7 @@ void TQRReportEngine::BuildPlans()
         plan->Height = std::isfinite(height) ? std::clamp(height, 0.0, m_paper.height()) : 0.0;
         for (QObject* child : band->children()) {
             auto* printable = qobject_cast<TQRPrintable*>(child);
-            if (!printable)
+            if (!printable || !printable->PrintableEnabled())
                 continue;
             plan->Items.push_back(
                 std::make_unique<TQRPrintItem>(printable, m_dataSets, resolvers, m_runInfo));

@@ -87,8 +87,9 @@ void TQRCustomBand::ParentFontChanged()
 
 void TQRCustomBand::FontChanged()
 {
-    // A font set by hand is the band's own; one copied from the report keeps it following.
-    if (!m_syncingFont && !ComponentState().testFlag(csLoading))
+    // A font set by hand or read from a file is the band's own; one copied from the report
+    // keeps it following.
+    if (!m_syncingFont)
         m_parentFont = false;
     TQRBasePanel::FontChanged();
 }
@@ -158,9 +159,11 @@ void TQRCustomBand::PlaceBand(int left, int top, int width)
     const int height =
         int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()), zoom)));
     m_placing = true;
-    // The stored width follows the page, but a value read from a file that still gives the
-    // same pixels is kept exactly.
-    if (std::lround(QRUnits::TenthMMToPixels(double(m_size->WidthValue()), zoom)) != width)
+    // Files made elsewhere store band widths cut to their own pixels (718 where we would say
+    // 719): what was read is kept, so an untouched report writes back the same numbers.
+    if (m_storedWidth)
+        width = int(std::lround(QRUnits::TenthMMToPixels(double(m_size->WidthValue()), zoom)));
+    else if (std::lround(QRUnits::TenthMMToPixels(double(m_size->WidthValue()), zoom)) != width)
         m_size->SetWidthValue(QRUnits::PixelsToTenthMM(width, zoom));
     setGeometry(left, top, std::max(0, width), std::max(0, height));
     m_placing = false;
@@ -214,6 +217,7 @@ void TQRCustomBand::SetParentComponent(TComponent* parent)
 
 void TQRCustomBand::Loaded()
 {
+    m_storedWidth = m_size->WidthValue() > 0;
     TQRBasePanel::Loaded();
     ParentFontChanged();
     UpdateChildGeometry();

@@ -96,8 +96,12 @@ public:
 
     // Pixels: bands are placed by the report; only the height is the band's own.
     void SetBounds(int left, int top, int width, int height) override;
-    // Places the band at pixel row `top` with `width` pixels, height from Size.
+    // Places the band at pixel row `top` with `width` pixels, height from Size. A band read from
+    // a file keeps the width it was stored with until the page changes.
     void PlaceBand(int left, int top, int width);
+    // The band spans the page again (after a page change, or when pasted onto another report).
+    void FollowPageWidth() { m_storedWidth = false; }
+    bool KeepsStoredWidth() const { return m_storedWidth; }
     // Moves the printables on the band to their Size at the report's zoom.
     void UpdateChildGeometry();
 
@@ -144,6 +148,7 @@ private:
     bool m_reportLinked = true;
     bool m_syncingFont = false;
     bool m_placing = false;
+    bool m_storedWidth = false;
     QString m_hint;
     TComponentRef<TQRChildBand> m_childBand;
     TComponentRef<TQRCustomBand> m_linkBand;

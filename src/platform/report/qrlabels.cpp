@@ -38,9 +38,9 @@ void TQRCustomLabel::SetWordWrap(bool value)
 
 void TQRCustomLabel::SetFontSize(int value)
 {
-    // The font block, when there is one, has the same size already; a lone FontSize only
-    // matters for a font of the printable's own.
-    if (!ParentFont() && value > 0 && value != Font()->Size())
+    // The font block, when there is one, has the same size already; a lone FontSize that
+    // differs from the parent's font makes the font the printable's own.
+    if (value > 0 && value != Font()->Size())
         Font()->SetSize(value);
 }
 

@@ -76,7 +76,9 @@ void TQRPrintable::ParentFontChanged()
 
 void TQRPrintable::FontChanged()
 {
-    if (!m_syncingFont && !ComponentState().testFlag(csLoading))
+    // A font set by hand or read from a file (Font.* or FontSize lines that differ from the
+    // parent's) is the printable's own, whether or not the file says ParentFont = False.
+    if (!m_syncingFont)
         m_parentFont = false;
     if (!Reading())
         AdjustSize();

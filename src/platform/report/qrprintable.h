@@ -25,6 +25,8 @@ class TQRPrintable : public TControl, public TQRSizeHost, public TQRFontFollower
     Q_OBJECT
     Q_PROPERTY(TQRFrame* Frame READ Frame CONSTANT)
     Q_PROPERTY(TQRSize* Size READ Size CONSTANT)
+    // A disabled printable stays on the design surface and is left out of the printed page.
+    Q_PROPERTY(bool Enabled READ PrintableEnabled WRITE SetPrintableEnabled)
 
 public:
     static constexpr int DefaultWidth = 65;
@@ -54,6 +56,8 @@ public:
     void SetColor(TColor value);
     bool Transparent() const { return m_transparent; }
     void SetTransparent(bool value);
+    bool PrintableEnabled() const { return m_enabled; }
+    void SetPrintableEnabled(bool value) { m_enabled = value; }
     QString Hint() const { return m_hint; }
     void SetHint(const QString& value) { m_hint = value; }
 
@@ -123,5 +127,6 @@ private:
     bool m_parentFont = true;
     bool m_syncingFont = false;
     bool m_placing = false;
+    bool m_enabled = true;
     QString m_hint;
 };

@@ -80,6 +80,10 @@ bool TQuickRep::SizeReading() const
 
 void TQuickRep::SizeChanged()
 {
+    // A changed page gives every band the page's width.
+    if (!ComponentState().testFlag(csReading))
+        for (TQRCustomBand* band : BandList(false))
+            band->FollowPageWidth();
     ArrangeBands();
     update();
 }

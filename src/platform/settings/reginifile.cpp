@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -235,7 +236,7 @@ void TRegIniFile::Open()
     if (!m_damaged && info.exists()) {
         QFile file(m_fileName);
         if (file.open(QIODevice::ReadOnly))
-            original = file.read(kMaxFileSize);
+            original = file.read(std::min(info.size(), kMaxFileSize));
     }
     if (m_damaged && QFileInfo::exists(m_fileName)) {
         // The oversized file could not be moved: leave it as it is.

@@ -286,9 +286,15 @@ void TestReportFile::damagedFilesFailCleanly_data()
     QTest::newRow("bad number") << QByteArray(
                                        "object frmKelDesign: TfrmKelDesign\n  Left = 12x4\nend\n")
                                 << "";
-    QTest::newRow("unknown class")
-        << QByteArray("object frmKelDesign: TfrmKelDesign\n  object A: TNoSuchThing\n  end\nend\n")
-        << "TNoSuchThing";
+    QTest::newRow("a root of an unknown class that is no report")
+        << QByteArray("object A: TNoSuchThing\n  Tag = 1\nend\n")
+        << "TNoSuchThing, which is neither a report";
+    QTest::newRow("a data module as root") << QByteArray("object A: TKelDataModule\nend\n")
+                                           << "TKelDataModule, which is neither a report";
+    QTest::newRow("an object of an unknown class cut short")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n  object QuickRep: TQuickRep\n  end\n"
+                      "  object A: TNoSuchThing\n    Tag = 1\n")
+        << "";
     QByteArray deep = "object frmKelDesign: TfrmKelDesign\n";
     for (int i = 0; i < 1000; ++i)
         deep += "object L" + QByteArray::number(i) + ": TQRLabel\n";
@@ -513,9 +519,8 @@ void TestReportFile::damagedModuleFilesAreNotKept_data()
     QTest::newRow("no component text") << QByteArray("this is not { a module") << "";
     QTest::newRow("a report, not a module")
         << QByteArray("object frmKelDesign: TfrmKelDesign\nend\n") << "not a data module";
-    QTest::newRow("unknown class inside")
-        << QByteArray("object DM: TKelDataModule\n  object X: TNoSuchThing\n  end\nend\n")
-        << "DataModule can't be loaded";
+    QTest::newRow("unknown class inside, cut short")
+        << QByteArray("object DM: TKelDataModule\n  object X: TNoSuchThing\n    Tag = 1\n") << "";
     QTest::newRow("cut short") << QByteArray("object DM: TKelDataModule\n  object T: TTable\n")
                                << "";
 }

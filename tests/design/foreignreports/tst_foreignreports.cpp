@@ -1,0 +1,390 @@
+// Report files made by other programs: what they hold is opened as they made it and written back
+// unchanged, whatever this program does not know included.
+
+#include "design/designform.h"
+#include "design/kelbasic.h"
+#include "design/regclasses.h"
+#include "design/reportfile.h"
+#include "platform/components/application.h"
+#include "platform/components/objecttext.h"
+#include "platform/dialogs/scripteddialoghandler.h"
+#include "platform/report/engine.h"
+#include "platform/report/qrbands.h"
+#include "platform/report/qrlabels.h"
+#include "platform/report/quickrep.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A design window's file around `body` (the report's lines and objects, indented for it).
+QByteArray windowFile(const QByteArray& body)
+{
+    return "object frmKelDesign: TfrmKelDesign\n  object QuickRep: TQuickRep\n" + body +
+           "  end\nend\n";
+}
+
+// The numbers of every Size.Values and Page.Values list, in file order.
+QStringList valueLists(const QByteArray& text)
+{
+    static const QRegularExpression lists(QStringLiteral("(?:Size|Page)\\.Values = \\(([^)]*)\\)"));
+    QStringList found;
+    auto it = lists.globalMatch(QString::fromLatin1(text));
+    while (it.hasNext())
+        found << it.next().captured(1).simplified();
+    return found;
+}
+
+// The lines of `text` that start with `prefix` after their indent, sorted.
+QStringList linesStarting(const QByteArray& text, const QRegularExpression& prefix)
+{
+    QStringList found;
+    for (const QByteArray& line : text.split('\n')) {
+        const QString trimmed = QString::fromLatin1(line).trimmed();
+        if (prefix.match(trimmed).hasMatch())
+            found << trimmed;
+    }
+    found.sort();
+    return found;
+}
+
+const QByteArray LabelHead = "    object TitleBand: TQRBand\n"
+                             "      Left = 38\n"
+                             "      Top = 38\n"
+                             "      Width = 718\n"
+                             "      Height = 40\n";
+const QByteArray BandSize = "      Size.Values = (\n"
+                            "        105.833333333333300000\n"
+                            "        1899.708333333333000000)\n"
+                            "      BandType = rbTitle\n";
+
+} // namespace
+
+class TestForeignReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void openedAndSavedAsMade_data();
+    void openedAndSavedAsMade();
+    void fontFromTheFileIsTheControlsOwn();
+    void binaryFormAfterAResourceHeader();
+    void fixtureReports_data();
+    void fixtureReports();
+
+private:
+    TfrmKelDesign* newWindow()
+    {
+        auto* form = new TfrmKelDesign(Application);
+        m_windows.append(form);
+        return form;
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<TApplication> m_application;
+    QTemporaryDir m_dir;
+    QList<QPointer<TfrmKelDesign>> m_windows;
+};
+
+void TestForeignReports::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    InitKelBasic();
+    RegisterKelStartupClasses();
+    InitReportFiles();
+    m_application = std::make_unique<TApplication>();
+}
+
+void TestForeignReports::cleanup()
+{
+    for (const QPointer<TfrmKelDesign>& form : std::as_const(m_windows))
+        delete form.data();
+    m_windows.clear();
+}
+
+void TestForeignReports::openedAndSavedAsMade_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArrayList>("written"); // pieces the saved file holds as they are
+    QTest::addColumn<QByteArrayList>("absent");  // and lines it must not have
+
+    const QByteArray label = "      object Caption1: TQRLabel\n"
+                             "        Left = 10\n"
+                             "        Top = 4\n"
+                             "        Width = 60\n"
+                             "        Height = 25\n"
+                             "        Size.Values = (\n"
+                             "          66.145833333333330000\n"
+                             "          26.458333333333330000\n"
+                             "          10.583333333333330000\n"
+                             "          158.750000000000000000)\n"
+                             "        AutoSize = True\n"
+                             "        Caption = 'A rather long caption'\n";
+    QTest::newRow("a font block without ParentFont is the label's own")
+        << windowFile(LabelHead + BandSize + label +
+                      "        Font.Charset = DEFAULT_CHARSET\n"
+                      "        Font.Color = clWindowText\n"
+                      "        Font.Height = -19\n"
+                      "        Font.Name = 'Arial'\n"
+                      "        Font.Style = [fsBold]\n"
+                      "        FontSize = 14\n"
+                      "      end\n"
+                      "    end\n")
+        << 0
+        << QByteArrayList{"        Font.Height = -19\n", "        ParentFont = False\n",
+                          "          158.750000000000000000)\n"}
+        << QByteArrayList{};
+    QTest::newRow("a lone FontSize that differs makes the font the label's own")
+        << windowFile(LabelHead + BandSize + label +
+                      "        FontSize = 14\n"
+                      "      end\n"
+                      "    end\n")
+        << 0 << QByteArrayList{"        Font.Height = -19\n", "        ParentFont = False\n"}
+        << QByteArrayList{};
+    QTest::newRow("a lone FontSize like the parent's keeps following it")
+        << windowFile(LabelHead + BandSize + label +
+                      "        FontSize = 10\n"
+                      "      end\n"
+                      "    end\n")
+        << 0 << QByteArrayList{"        FontSize = 10\n"} << QByteArrayList{"ParentFont = False"};
+    QTest::newRow("a band stored a pixel narrower than the page keeps its width")
+        << windowFile(LabelHead + BandSize + "    end\n") << 0
+        << QByteArrayList{"      Width = 718\n", BandSize} << QByteArrayList{"Width = 719"};
+    QTest::newRow("Enabled of a band and of a printable")
+        << windowFile(LabelHead +
+                      "      Size.Values = (\n        105.833333333333300000\n"
+                      "        1899.708333333333000000)\n"
+                      "      Enabled = False\n"
+                      "      BandType = rbTitle\n" +
+                      label + "        Enabled = False\n      end\n    end\n")
+        << 0
+        << QByteArrayList{"      Enabled = False\n      BandType = rbTitle\n",
+                          "          158.750000000000000000)\n        Enabled = False\n"}
+        << QByteArrayList{};
+    QTest::newRow("the form properties of the window")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n"
+                      "  Color = clBtnFace\n"
+                      "  Font.Charset = DEFAULT_CHARSET\n"
+                      "  Font.Color = clWindowText\n"
+                      "  Font.Height = -13\n"
+                      "  Font.Name = 'Tahoma'\n"
+                      "  Font.Style = []\n"
+                      "  OldCreateOrder = False\n"
+                      "  Scaled = False\n"
+                      "  PixelsPerInch = 96\n"
+                      "  TextHeight = 16\n"
+                      "  object QuickRep: TQuickRep\n"
+                      "  end\n"
+                      "end\n")
+        << 0
+        << QByteArrayList{"  Color = clBtnFace\n  Font.Charset = DEFAULT_CHARSET\n",
+                          "  Font.Name = 'Tahoma'\n",
+                          "  OldCreateOrder = False\n  Scaled = False\n  PixelsPerInch = 96\n"
+                          "  TextHeight = 16\n"}
+        << QByteArrayList{};
+    const QByteArray xl = "        XLColumn = 0\n";
+    QTest::newRow("an unknown property: one question per class and name, values kept in place")
+        << windowFile(LabelHead + BandSize + "      XLColumn = 3\n" + label + xl + "      end\n" +
+                      QByteArray(label).replace("Caption1", "Caption2") + xl +
+                      "        Quality = {0A0B}\n" + "      end\n" +
+                      QByteArray(label).replace("Caption1", "Caption3") + xl + "      end\n" +
+                      "    end\n")
+        << 3
+        << QByteArrayList{"      BandType = rbTitle\n      XLColumn = 3\n",
+                          "        Caption = 'A rather long caption'\n        XLColumn = 0\n"
+                          "        Quality = {0A0B}\n"}
+        << QByteArrayList{};
+    const QByteArray angled = "      object QRAngledLabel1: TQRAngledLabel\n"
+                              "        Left = 100\n"
+                              "        Angle = 90\n"
+                              "        Items.Strings = (\n"
+                              "          'one'\n"
+                              "          'two')\n"
+                              "        object Inner: TSomethingElse\n"
+                              "          Tag = 7\n"
+                              "        end\n"
+                              "      end\n";
+    QTest::newRow("an object of an unknown class stays in its place")
+        << windowFile(LabelHead + BandSize + label + "      end\n" + angled +
+                      QByteArray(label).replace("Caption1", "Caption2") + "      end\n" +
+                      "    end\n")
+        << 1
+        << QByteArrayList{"        FontSize = 10\n      end\n" + angled + "      object Caption2"}
+        << QByteArrayList{};
+    QTest::newRow("a report as the file's root opens into the window's report")
+        << QByteArray("object qrLedger: TqrLedger\n"
+                      "  Left = 0\n"
+                      "  Top = 0\n"
+                      "  Width = 794\n"
+                      "  Height = 1123\n"
+                      "  BeforePrint = QuickRepBeforePrint\n"
+                      "  Page.Values = (\n"
+                      "    100.000000000000000000\n"
+                      "    2970.000000000000000000\n"
+                      "    100.000000000000000000\n"
+                      "    2100.000000000000000000\n"
+                      "    100.000000000000000000\n"
+                      "    100.000000000000000000\n"
+                      "    0.000000000000000000)\n"
+                      "  ReportTitle = 'Ledger'\n"
+                      "  object Detail: TQRSubDetail\n"
+                      "    Height = 20\n"
+                      "    Master = Owner\n"
+                      "  end\n"
+                      "end\n")
+        << 1
+        << QByteArrayList{"  object qrLedger: TQuickRep\n",
+                          "    BeforePrint = QuickRepBeforePrint\n", "    ReportTitle = 'Ledger'\n",
+                          "      Master = qrLedger\n"}
+        << QByteArrayList{"TqrLedger"};
+}
+
+void TestForeignReports::openedAndSavedAsMade()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, questions);
+    QFETCH(QByteArrayList, written);
+    QFETCH(QByteArrayList, absent);
+    const QString name = path(QStringLiteral("made-elsewhere.KTX"));
+    writeBytes(name, file);
+    TScriptedDialogHandler dialogs;
+    for (int i = 0; i < 20; ++i)
+        dialogs.AnswerMessage(mrOk);
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(name));
+    QCOMPARE(dialogs.MessageTexts().size(), questions);
+    QVERIFY(form->Report);
+
+    const QString saved = path(QStringLiteral("saved.KTX"));
+    QVERIFY(form->SaveToFile(saved));
+    const QByteArray text = fileBytes(saved);
+    for (const QByteArray& piece : written)
+        QVERIFY2(text.contains(piece), (piece + "\n--- not in ---\n" + text).constData());
+    for (const QByteArray& piece : absent)
+        QVERIFY2(!text.contains(piece), (piece + "\n--- in ---\n" + text).constData());
+
+    // What was kept survives a second round unchanged.
+    TfrmKelDesign* again = newWindow();
+    QVERIFY(again->LoadFromFile(saved));
+    const QString savedAgain = path(QStringLiteral("saved-again.KTX"));
+    QVERIFY(again->SaveToFile(savedAgain));
+    auto components = [](const QByteArray& bytes) {
+        return bytes.mid(bytes.indexOf("\n  object "));
+    };
+    QCOMPARE(components(fileBytes(savedAgain)), components(text));
+}
+
+void TestForeignReports::fontFromTheFileIsTheControlsOwn()
+{
+    // The label prints in its own font and keeps the size stored for it, although it sizes
+    // itself to its caption.
+    const QString name = path(QStringLiteral("font.KTX"));
+    writeBytes(name, windowFile(LabelHead + BandSize +
+                                "      object Caption1: TQRLabel\n"
+                                "        Width = 60\n"
+                                "        Height = 25\n"
+                                "        AutoSize = True\n"
+                                "        Caption = 'A rather long caption'\n"
+                                "        Font.Height = -19\n"
+                                "        Font.Name = 'Arial'\n"
+                                "      end\n"
+                                "    end\n"));
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(name));
+    auto* label =
+        qobject_cast<TQRLabel*>(form->FindComponent(QStringLiteral("Caption1"))->object());
+    QVERIFY(label);
+    QVERIFY(!label->ParentFont());
+    QCOMPARE(label->Font()->Height(), -19);
+    QCOMPARE(label->Font()->Name(), QStringLiteral("Arial"));
+    QCOMPARE(label->Width(), 60);
+    QCOMPARE(form->Report->Bands()->TitleBand()->width(), 718);
+}
+
+void TestForeignReports::binaryFormAfterAResourceHeader()
+{
+    const QByteArray stream = ObjectTextToBinary(windowFile(LabelHead + BandSize + "    end\n"));
+    QByteArray resource =
+        QByteArray("\xFF\x0A\x00", 3) + "TFRMKELDESIGN" + QByteArray("\x00\x30\x10", 3);
+    const quint32 size = quint32(stream.size());
+    for (int i = 0; i < 4; ++i)
+        resource.append(char((size >> (8 * i)) & 0xFF));
+    const QString name = path(QStringLiteral("resource.KRP"));
+    writeBytes(name, resource + stream);
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(name));
+    QCOMPARE(dialogs.MessageTexts(), QStringList());
+    QVERIFY(form->FindComponent(QStringLiteral("TitleBand")));
+    QVERIFY(ObjectBinaryToText(resource + stream).startsWith("object frmKelDesign"));
+}
+
+void TestForeignReports::fixtureReports_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"BatchReport", "CreditorAgeAnalysisReport", "DataIntegrityCheckReport",
+                             "DebtorStatementReport", "DocumentsReport", "GLLedgerReport", "Labels",
+                             "UserReportReport"})
+        QTest::newRow(name) << QStringLiteral(KEL_FIXTURES_DIR
+                                              "/forms/fjcarazo__Contabilidad/"
+                                              "trunk__sources__OSFinancials__Reports__%1.dfm")
+                                   .arg(QLatin1String(name));
+    QTest::newRow("report under a form")
+        << QStringLiteral(KEL_FIXTURES_DIR "/forms/Noein__Sibri/forms__reports__report2.dfm");
+}
+
+void TestForeignReports::fixtureReports()
+{
+    QFETCH(QString, file);
+    const QByteArray original = fileBytes(file);
+    QVERIFY(!original.isEmpty());
+    const QString name = path(QStringLiteral("fixture.KTX"));
+    writeBytes(name, original);
+    TScriptedDialogHandler dialogs;
+    for (int i = 0; i < 200; ++i)
+        dialogs.AnswerMessage(mrOk);
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(name));
+    // One question per class and property name, never two alike.
+    const QStringList asked = dialogs.MessageTexts();
+    QCOMPARE(QSet<QString>(asked.begin(), asked.end()).size(), asked.size());
+
+    TQRReportEngine engine(form->Report);
+    engine.Prepare();
+    QVERIFY(engine.Pages().PageCount() >= 1);
+
+    const QString saved = path(QStringLiteral("fixture-saved.KTX"));
+    QVERIFY(form->SaveToFile(saved));
+    const QByteArray text = fileBytes(saved);
+    QCOMPARE(valueLists(text), valueLists(original));
+    static const QRegularExpression fontLines(QStringLiteral("^(Font\\.|FontSize|ParentFont)"));
+    QCOMPARE(linesStarting(text, fontLines), linesStarting(original, fontLines));
+    // Event handlers and the other properties of other programs are written back as they were.
+    static const QRegularExpression foreignLines(
+        QStringLiteral("^(On[A-Z]\\w* =|Before\\w* =|After\\w* =|XL\\w* =|ExportAs =)"));
+    QCOMPARE(linesStarting(text, foreignLines), linesStarting(original, foreignLines));
+}
+
+QTEST_MAIN(TestForeignReports)
+#include "tst_foreignreports.moc"
