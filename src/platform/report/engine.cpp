@@ -8,6 +8,7 @@
 
 #include "platform/db/dataset.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,8 @@ void TQRReportEngine::Reset()
     m_runs.clear();
     m_deferred.clear();
     m_variables.Clear();
+    m_aggregates.Clear();
+    m_conditions.clear();
     m_title = m_pageHeader = m_pageFooter = m_columnHeader = m_summary = m_overlay = nullptr;
     m_y = m_columnTop = 0;
     m_column = 0;
@@ -74,6 +77,13 @@ bool TQRReportEngine::Prepare()
         m_error = QStringLiteral("There is no report to print.");
         return false;
     }
+    // Print conditions worked out by the bands' handlers reach this run through the report.
+    struct RunningScope
+    {
+        TQuickRep* Report;
+        ~RunningScope() { Report->SetRunningEngine(nullptr); }
+    } running{m_report};
+    m_report->SetRunningEngine(this);
     if (!SetUpGeometry())
         return false;
     m_dataSets = QRReportDataSets(m_report);
@@ -208,6 +218,9 @@ void TQRReportEngine::BuildPlans()
                 continue;
             plan->Items.push_back(
                 std::make_unique<TQRPrintItem>(printable, m_dataSets, resolvers, m_runInfo));
+            if (TQREvaluator* evaluator = plan->Items.back()->Evaluator();
+                evaluator && evaluator->IsAggregate())
+                m_aggregates.Add(printable->Name(), [evaluator] { return evaluator->Value(); });
         }
         m_plans.insert(band, plan);
     }
@@ -445,13 +458,42 @@ double TQRReportEngine::Limit() const
     double reserve = 0;
     if (m_pageFooter && m_pageFooter->BandEnabled())
         if (const auto plan = m_plans.value(m_pageFooter))
-            reserve = plan->Height;
+            reserve = std::max(plan->Height, m_footerReserve);
     return std::max(m_topMargin + 1, m_paper.height() - m_bottomMargin - reserve);
+}
+
+double TQRReportEngine::PageFooterHeight()
+{
+    const auto plan = m_pageFooter ? m_plans.value(m_pageFooter) : nullptr;
+    if (!plan)
+        return 0;
+    std::vector<QString> texts;
+    return BandHeight(*plan, texts);
 }
 
 double TQRReportEngine::ColumnLeft() const
 {
     return m_leftMargin + m_column * (m_columnWidth + m_columnSpace);
+}
+
+void TQRReportEngine::ApplyPrintCondition(const TQRCustomBand* band, bool& printBand)
+{
+    if (!band || band->Hint().isEmpty())
+        return;
+    std::unique_ptr<TQREvaluator>& condition = m_conditions[band];
+    if (!condition) {
+        condition = std::make_unique<TQREvaluator>();
+        condition->SetDataSets(m_dataSets);
+        condition->SetRunInfo(&m_runInfo);
+        condition->AddResolver(&m_variables);
+        condition->AddResolver(&m_aggregates);
+        condition->Prepare(band->Hint());
+    }
+    if (!condition->Prepared())
+        return;
+    const TQREvResult result = condition->Value();
+    if (result.Kind() == TQREvResultType::resBool)
+        printBand = result.AsBool();
 }
 
 bool TQRReportEngine::PrintBand(TQRCustomBand* band, std::optional<double> fixedTop, int depth)
@@ -637,6 +679,12 @@ void TQRReportEngine::StartPage()
     m_column = 0;
     m_y = m_topMargin;
     m_pageHasBody = m_columnHasBody = false;
+    // A page footer that stretches keeps the body clear of the height it prints with.
+    m_footerReserve = 0;
+    if (const auto plan = m_pageFooter ? m_plans.value(m_pageFooter) : nullptr)
+        if (std::any_of(plan->Items.begin(), plan->Items.end(),
+                        [](const auto& item) { return item->Stretches(); }))
+            m_footerReserve = PageFooterHeight();
     if (m_runInfo.PageNumber > 1 || m_report->Options().testFlag(QRTypes::FirstPageHeader))
         PrintFrameBand(m_pageHeader);
     // The title comes once, under the first page header and above the column header.
@@ -668,11 +716,7 @@ void TQRReportEngine::EndPage(bool last)
     if (!m_painter.isActive())
         return;
     if (m_pageFooter && (!last || m_report->Options().testFlag(QRTypes::LastPageFooter))) {
-        double height = 0;
-        if (const auto plan = m_plans.value(m_pageFooter)) {
-            std::vector<QString> texts;
-            height = BandHeight(*plan, texts);
-        }
+        const double height = PageFooterHeight();
         PrintFrameBand(m_pageFooter, m_paper.height() - m_bottomMargin - height);
     }
     PrintFrameBand(m_overlay, m_topMargin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "bandplan.h"
 #include "displaylist.h"
 #include "exprprogram.h"
@@ -59,6 +61,11 @@ public:
     // The data sets the report's expressions can name during the run.
     const QList<TDataSet*>& DataSets() const { return m_dataSets; }
     const TQRRunInfo& RunInfo() const { return m_runInfo; }
+
+    // A band's print condition (its Hint) with this run's values: page, column and detail
+    // numbers, the title, the report's variables and its aggregate expressions by name.
+    // Compiled on first use and kept for the run; sets `printBand` only for a Boolean result.
+    void ApplyPrintCondition(const TQRCustomBand* band, bool& printBand);
 
 private:
     // The records of the report or of one sub-detail, with what breaks and sums over them.
@@ -123,6 +130,8 @@ private:
     void NewColumn();
     void PrintFrameBand(TQRCustomBand* band, std::optional<double> fixedTop = {});
     double Limit() const;
+    // The page footer's printed height with the values of the moment (0 without one).
+    double PageFooterHeight();
     double ColumnLeft() const;
     void PatchPageCounts();
 
@@ -135,6 +144,8 @@ private:
     QList<QPointer<TDataSet>> m_opened;
     TQRRunInfo m_runInfo;
     TQRMapResolver m_variables;
+    TQRMapResolver m_aggregates; // aggregate expressions by printable name, for conditions
+    std::unordered_map<const TQRCustomBand*, std::unique_ptr<TQREvaluator>> m_conditions;
     QHash<const TQRCustomBand*, std::shared_ptr<TQRBandPlan>> m_plans;
     std::vector<std::unique_ptr<MasterRun>> m_runs;
     std::vector<DeferredItem> m_deferred;
@@ -159,6 +170,7 @@ private:
     // Where the run stands.
     std::unique_ptr<TQRPageRecorder> m_recorder;
     QPainter m_painter;
+    double m_footerReserve = 0; // the stretching page footer's height, from the page's start
     double m_y = 0;
     double m_columnTop = 0;
     int m_column = 0;

@@ -1,5 +1,6 @@
 #include "printcondition.h"
 
+#include "engine.h"
 #include "evaluator.h"
 #include "qrbands.h"
 #include "quickrep.h"
@@ -9,7 +10,12 @@ void QRApplyPrintCondition(const TQRCustomBand* band, const QList<TDataSet*>& da
 {
     if (!band || band->Hint().isEmpty())
         return;
-    // A fresh evaluator each time: the condition may name any data set of the run.
+    // While the report runs, the engine works the condition out with the run's values.
+    if (const TQuickRep* report = band->ParentReport(); report && report->RunningEngine()) {
+        report->RunningEngine()->ApplyPrintCondition(band, printBand);
+        return;
+    }
+    // Without a running engine: a fresh evaluator, the condition may name any data set.
     TQREvaluator evaluator;
     evaluator.SetDataSets(dataSets);
     // PAGENUMBER and the other run values are those of the run printing the band.

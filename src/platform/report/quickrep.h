@@ -6,6 +6,7 @@
 
 class TQuickRep;
 struct TQRRunInfo;
+class TQRReportEngine;
 
 // `Bands` of a report: whether it has a band of each fixed kind, and that band. Setting a Has
 // property creates the band (owned like the report, standing on it) or frees it.
@@ -121,6 +122,9 @@ public:
     QList<TQRCustomBand*> BandList(bool linkedOnly = true) const;
     // A new TQRBand of that type, owned like the report (by the report when it has no owner),
     // standing on the report.
+    // The engine preparing this report, while it does; null otherwise.
+    TQRReportEngine* RunningEngine() const { return m_runningEngine; }
+    void SetRunningEngine(TQRReportEngine* engine) { m_runningEngine = engine; }
     TQRBand* CreateBand(TQRBandType type);
 
     // Page geometry in design pixels at the current zoom.
@@ -164,6 +168,7 @@ private:
     TQuickRepPrinterSettings* m_printerSettings;
     TQuickRepBands* m_bands;
     TQuickRepOptions m_options = QRTypes::FirstPageHeader | QRTypes::LastPageFooter;
+    TQRReportEngine* m_runningEngine = nullptr;
     bool m_printIfEmpty = true;
     const TQRRunInfo* m_runInfo = nullptr;
     QString m_reportTitle;

@@ -21,8 +21,11 @@ private slots:
     void blankDetailPositions();
     void forceNewPage();
     void stretchedMemoPushesTheNextBand();
+    void stretchingPageFooterKeepsClearOfTheBody();
     void printCondition_data();
     void printCondition();
+    void printConditionSeesTheRun_data();
+    void printConditionSeesTheRun();
     void pageOptions_data();
     void pageOptions();
     void alignToBottom();
@@ -318,6 +321,42 @@ void TestEngine::forceNewPage()
             QCOMPARE(run.text, custNos.at(run.page - 1));
 }
 
+void TestEngine::stretchingPageFooterKeepsClearOfTheBody()
+{
+    Report r;
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo FROM Orders ORDER BY OrderNo"));
+    r.report->SetDataSet(orders);
+    TQRBand* detail = r.Band(rbDetail, 50);
+    r.Text(detail, orders, QStringLiteral("OrderNo"), 0);
+    TQRBand* footer = r.Band(rbPageFooter, 50);
+    auto* memo = r.Add<TQRMemo>(footer, 1000, 0, 600, 45);
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Footer line %1").arg(i);
+    memo->SetLines(lines);
+    memo->SetAutoStretch(true);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    QVERIFY(r.Pages().PageCount() > 1);
+    // On every page the body ends above the first line of the footer.
+    QMap<int, double> bodyBottom;
+    QMap<int, double> footerTop;
+    for (const Report::Run& run : r.Runs()) {
+        if (run.text.startsWith(QLatin1String("Footer line"))) {
+            footerTop[run.page] = std::min(footerTop.value(run.page, kPaperLength), run.rect.top());
+        } else {
+            bodyBottom[run.page] = std::max(bodyBottom.value(run.page), run.rect.bottom());
+        }
+    }
+    QCOMPARE(footerTop.size(), r.Pages().PageCount());
+    for (auto it = footerTop.cbegin(); it != footerTop.cend(); ++it)
+        QVERIFY2(bodyBottom.value(it.key()) <= it.value() + 0.5,
+                 qPrintable(QStringLiteral("page %1: body to %2, footer from %3")
+                                .arg(it.key())
+                                .arg(bodyBottom.value(it.key()))
+                                .arg(it.value())));
+}
+
 void TestEngine::stretchedMemoPushesTheNextBand()
 {
     Report r;
@@ -395,6 +434,47 @@ void TestEngine::printCondition()
                                 .arg(where));
     const QStringList expected = Report::Column(check, QStringLiteral("OrderNo"));
     QVERIFY(!expected.isEmpty());
+    QCOMPARE(r.TextsAt(kMargin), expected);
+}
+
+// Conditions on the run's own values: they have their values while the band is decided.
+void TestEngine::printConditionSeesTheRun_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QList<int>>("printed"); // detail numbers of the rows that print; -1: all
+
+    QTest::newRow("page number") << "PAGENUMBER >= 1" << QList<int>{-1};
+    QTest::newRow("a page that is not there") << "PAGENUMBER > 1" << QList<int>{};
+    QTest::newRow("detail number") << "DETAILNUMBER <= 3" << QList<int>{1, 2, 3};
+    QTest::newRow("column number") << "COLUMNNUMBER = 1" << QList<int>{-1};
+    QTest::newRow("report title") << "REPORTTITLE = 'Engine test'" << QList<int>{-1};
+    QTest::newRow("a report variable") << "DETAILNUMBER = LASTROW" << QList<int>{2};
+    QTest::newRow("an aggregate by name, the current record counted")
+        << "RowCount < 2" << QList<int>{1};
+}
+
+void TestEngine::printConditionSeesTheRun()
+{
+    QFETCH(QString, condition);
+    QFETCH(QList<int>, printed);
+    Report r;
+    TQuery* orders = r.Query(QStringLiteral("Orders"),
+                             QStringLiteral("SELECT OrderNo FROM Orders WHERE OrderNo < 5040 "
+                                            "ORDER BY OrderNo"));
+    r.report->SetDataSet(orders);
+    r.report->Functions()->SetData(QStringLiteral("LASTROW"), QStringLiteral("2"));
+    TQRBand* detail = r.Band(rbDetail, 50);
+    r.Text(detail, orders, QStringLiteral("OrderNo"), 0);
+    TQRBand* summary = r.Band(rbSummary, 50);
+    TQRExpr* count = r.Expr(summary, QStringLiteral("COUNT"), 1000);
+    count->SetName(QStringLiteral("RowCount"));
+    r.BindCondition(detail, condition);
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QStringList all = Report::Column(orders, QStringLiteral("OrderNo"));
+    QVERIFY(all.size() > 3);
+    QStringList expected;
+    for (int number : printed)
+        expected += number < 0 ? all : QStringList{all.at(number - 1)};
     QCOMPARE(r.TextsAt(kMargin), expected);
 }
 
