@@ -7,13 +7,17 @@
 #include "roadfixture.h"
 
 #include "data/datawindow.h"
+#include "data/masterdetaildialog.h"
 #include "data/parameditor.h"
 #include "data/paramprompt.h"
 #include "data/reportsetup.h"
+#include "design/keldatamodule.h"
 #include "editors/componentsettingsdialog.h"
 #include "editors/expressionbuilder.h"
+#include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/table.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/qrlabels.h"
 #include "platform/report/quickrep.h"
@@ -89,6 +93,51 @@ QByteArray FileBytes(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A saved report without the design window's own place on the screen, which follows the screen
+// it is opened on: the report's components and properties.
+QByteArray ReportText(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeIf([](const QByteArray& line) {
+        for (const char* place : {"  Left = ", "  Top = ", "  Width = ", "  Height = "})
+            if (line.startsWith(place))
+                return true;
+        return false;
+    });
+    return lines.join('\n');
+}
+
+// The data-module windows of the application, oldest first.
+QList<TfrmKelDataBase*> ModuleWindows()
+{
+    QList<TfrmKelDataBase*> windows;
+    for (TComponent* component : ApplicationComponents())
+        if (auto* window = dynamic_cast<TfrmKelDataBase*>(component);
+            window && window->IsDataModule())
+            windows.append(window);
+    return windows;
+}
+
+// Chooses the entry of an editable box that ends with `text`, as the user picks it from the list.
+bool ChooseEnding(QComboBox* box, const QString& text)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).endsWith(text, Qt::CaseInsensitive)) {
+            box->setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
+// The entry of a panel's list that ends with `text` (a field or data set with its owners' names).
+QString EntryEnding(const TDropDown* list, const QString& text)
+{
+    for (const QString& item : list->Items())
+        if (item.endsWith(text, Qt::CaseInsensitive))
+            return item;
+    return {};
+}
+
 // A click on the node of `dataSet` in the data window's tree.
 void SelectNode(TfrmKelDataBase* window, TDataSet* dataSet)
 {
@@ -108,6 +157,7 @@ private slots:
     void initTestCase();
     void groupedListFromANewReport();
     void restartFindsTheReportAgain();
+    void masterDetailThroughADataModule();
 
 private:
     // Drops a control of `className` on `band` at `x` and docks its panel.
@@ -558,7 +608,7 @@ void TestRoad::restartFindsTheReportAgain()
     m_program.Dialogs().AnswerFile(again, 1);
     main->KelSaveAsClick();
     QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
-    QCOMPARE(FileBytes(again), m_groupedText);
+    QCOMPARE(ReportText(FileBytes(again)), ReportText(m_groupedText));
 
     const TQRPageList pages = Preview(kLastCustomer, QStringLiteral("reopened"));
     QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
@@ -566,6 +616,208 @@ void TestRoad::restartFindsTheReportAgain()
     for (int i = 0; i < pages.PageCount(); ++i)
         texts.append(TextsOf(RunsOf(pages, i)));
     QCOMPARE(texts, m_groupedPages);
+}
+
+void TestRoad::masterDetailThroughADataModule()
+{
+    if (!m_program.shell)
+        m_program.Start(true);
+    TfrmKelmar* main = m_program.Main();
+    TScriptedDialogHandler& dialogs = m_program.Dialogs();
+
+    // File New data module: customers with their orders linked in the master-detail dialog.
+    main->KelNewDmClick();
+    const QList<TfrmKelDataBase*> before = ModuleWindows();
+    QVERIFY(!before.isEmpty());
+    TfrmKelDataBase* module = before.last();
+    QVERIFY(module->isVisible());
+    TypeOver(module->edDMName, QStringLiteral("Sales"));
+    QCOMPARE(module->GetDataModuleName(), QStringLiteral("Sales"));
+    auto addTable = [&](const QString& name, const QString& table) -> TTable* {
+        module->btnTable->click();
+        TTable* made = nullptr;
+        for (TComponent* component : module->DataOwner->ComponentList())
+            if (auto* t = dynamic_cast<TTable*>(component);
+                t && t->TableName().isEmpty() && t->DatabaseName().isEmpty())
+                made = t;
+        if (!made)
+            return nullptr;
+        SelectNode(module, made);
+        TypeOver(module->TblName, name);
+        module->TblDataBaseName->setCurrentIndex(
+            module->TblDataBaseName->findText(QStringLiteral("DEMO")));
+        module->tblTableNameEnter();
+        if (!ChooseEnding(module->tblTableName, table))
+            return nullptr;
+        return made;
+    };
+    TTable* customers = addTable(QStringLiteral("Customers"), QStringLiteral("Customers"));
+    QVERIFY(customers);
+    TTable* orders = addTable(QStringLiteral("Orders"), QStringLiteral("Orders"));
+    QVERIFY(orders);
+    QCOMPARE(customers->Name(), QStringLiteral("Customers"));
+    QCOMPARE(orders->TableName(), QStringLiteral("Orders"));
+    module->tblMasterTableEnter(module->tblMasterTable);
+    QVERIFY(ChooseEnding(module->tblMasterTable, QStringLiteral("Customers")));
+    QVERIFY(orders->MasterSource());
+    QCOMPARE(orders->MasterSource()->DataSet(), static_cast<TDataSet*>(customers));
+    dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* link = qobject_cast<TfrmMasterDetail*>(window);
+            QVERIFY(link);
+            link->Indexes->setCurrentIndex(link->Indexes->findText(QStringLiteral("ByCustomer")));
+            for (QListWidget* list : {link->Detail, link->Master}) {
+                const QList<QListWidgetItem*> items =
+                    list->findItems(QStringLiteral("CustNo"), Qt::MatchExactly);
+                QVERIFY(!items.isEmpty());
+                list->setCurrentItem(items.first());
+                emit list->itemClicked(items.first());
+            }
+            QVERIFY(link->btnAdd->isEnabled());
+            link->btnAdd->click();
+            QCOMPARE(link->JoinedFields->count(), 1);
+            m_story.Shot(QStringLiteral("master-detail"), link, main, false);
+        },
+        QStringLiteral("frmMasterDetail"));
+    module->Button2->click();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(orders->MasterFields(), QStringLiteral("CustNo"));
+    QCOMPARE(orders->IndexName(), QStringLiteral("ByCustomer"));
+    m_story.Shot(QStringLiteral("data-module"), module, main);
+    const QString moduleFile = m_folder.filePath(QStringLiteral("Sales.KDM"));
+    dialogs.AnswerFile(m_folder.filePath(QStringLiteral("Sales")));
+    QVERIFY(module->Save());
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(module->GetFileName(), moduleFile);
+    QVERIFY(QFile::exists(moduleFile));
+
+    // A report on the module: a customer per detail, the customer's orders in a sub-detail.
+    main->KelNewClick();
+    TfrmKelDesign* form = m_program.ActiveDesign();
+    QVERIFY(form);
+    TShellFixture::Activate(form);
+    form->resize(1000, 600);
+    TQuickRep* report = form->Report;
+    main->KelDbFilesClick();
+    auto* data = dynamic_cast<TfrmKelDataBase*>(form->DataForm.data());
+    QVERIFY(data);
+    TShellFixture::Activate(data);
+    data->Files->setCurrentItem(data->Files->topLevelItem(0));
+    QStringList moduleEntries;
+    for (int i = 0; i < data->cbDataModules->count(); ++i)
+        moduleEntries.append(data->cbDataModules->itemText(i));
+    QVERIFY2(ChooseEnding(data->cbDataModules, QStringLiteral(":  Sales.KDM")),
+             qPrintable(moduleEntries.join(QLatin1Char('|'))));
+    QCOMPARE(form->DataModule.get(), module->DataOwner.get());
+    data->tblMasterTableEnter(data->cbPrimaryReportTable);
+    QVERIFY(ChooseEnding(data->cbPrimaryReportTable, QStringLiteral("Customers")));
+    QCOMPARE(report->DataSet(), static_cast<TDataSet*>(customers));
+    m_story.Shot(QStringLiteral("report-on-module"), data, main);
+    data->hide();
+    TShellFixture::Activate(form);
+
+    TQRCustomBand* detail = AddBand(QStringLiteral("TQRBand"), QStringLiteral("Detail band"));
+    QVERIFY(detail);
+    auto* orderLines = qobject_cast<TQRSubDetail*>(AddBand(QStringLiteral("TQRSubDetail"), {}));
+    QVERIFY(orderLines);
+    auto* subMaster = PanelControl<TDropDown>(QStringLiteral("edQrSubDetail"),
+                                              QStringLiteral("QrSubDetailMaster"));
+    subMaster->SetText(report->Name());
+    auto* subData = PanelControl<TDropDown>(QStringLiteral("edQrSubDetail"),
+                                            QStringLiteral("QrSubDetailDataSet"));
+    const QString ordersEntry = EntryEnding(subData, QStringLiteral("Orders"));
+    QVERIFY2(!ordersEntry.isEmpty(), qPrintable(subData->Items().join(QLatin1Char(','))));
+    subData->SetText(ordersEntry);
+    QCOMPARE(orderLines->Master(), static_cast<TQRBasePanel*>(report));
+    QCOMPARE(orderLines->DataSet(), static_cast<TDataSet*>(orders));
+
+    auto dbText = [&](QWidget* band, int x, const QString& field) -> TQRDBText* {
+        auto* text = qobject_cast<TQRDBText*>(DropOn(QStringLiteral("TQRDBText"), band, x));
+        if (!text)
+            return nullptr;
+        auto* list =
+            PanelControl<TDropDown>(QStringLiteral("edQrDbText"), QStringLiteral("QrDbTextField"));
+        const QString entry = EntryEnding(list, field);
+        if (entry.isEmpty())
+            return nullptr;
+        list->SetText(entry);
+        return text;
+    };
+    TQRDBText* company = dbText(detail, 10, QStringLiteral("Customers.Company"));
+    QVERIFY(company);
+    QCOMPARE(company->DataSet(), static_cast<TDataSet*>(customers));
+    TQRDBText* orderNo = dbText(orderLines, 60, QStringLiteral("Orders.OrderNo"));
+    QVERIFY(orderNo);
+    QCOMPARE(orderNo->DataSet(), static_cast<TDataSet*>(orders));
+    QVERIFY(dbText(orderLines, 200, QStringLiteral("Orders.SaleDate")));
+    m_story.Shot(QStringLiteral("master-detail-report"), form, main);
+
+    // Every customer, each followed by its own orders.
+    const QStringList customerRows =
+        DemoRows(QStringLiteral("SELECT CustNo, Company FROM Customers ORDER BY CustNo"));
+    QStringList expected;
+    for (const QString& row : customerRows) {
+        const QString custNo = row.section(QLatin1Char('|'), 0, 0);
+        expected.append(row.section(QLatin1Char('|'), 1));
+        for (const QString& order : DemoRows(
+                 QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo = %1 ORDER BY OrderNo")
+                     .arg(custNo)))
+            expected.append(order);
+    }
+    const double orderLeft = 200 + 10 * orderNo->Size()->Left();
+    auto preview = [&](const QString& shot) {
+        QStringList printed;
+        dialogs.AnswerModal(
+            mrCancel,
+            [&](QWidget* window) {
+                auto* view = qobject_cast<TQRPreview*>(window);
+                QVERIFY(view);
+                const TQRPageList& pages = view->Pages();
+                for (int i = 0; i < pages.PageCount(); ++i)
+                    for (const TQRTextRun& run : pages.TextRuns(i))
+                        if (run.rect.left() < orderLeft + 100)
+                            printed.append(run.text);
+                m_story.ShotImage(shot, PageImage(pages, 0), nullptr);
+            },
+            QStringLiteral("QRPreview"));
+        main->KelPreviewClick();
+        return printed;
+    };
+    // Texts left of the order's date: companies and order numbers in print order.
+    QCOMPARE(preview(QStringLiteral("master-detail-page1")), expected);
+
+    // Saved, closed with its module, and opened again: the module comes back in a hidden window.
+    const QString reportFile = m_folder.filePath(QStringLiteral("Customer orders.KTX"));
+    dialogs.AnswerFile(reportFile, 1);
+    main->KelSaveAsClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    const QByteArray saved = FileBytes(reportFile);
+    const QPointer<TfrmKelDesign> closing = form;
+    form->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closing);
+    module->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QVERIFY(ModuleWindows().isEmpty());
+
+    QVERIFY(main->KelOpenFile(reportFile));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    const QList<TfrmKelDataBase*> loaded = ModuleWindows();
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first()->GetDataModuleName(), QStringLiteral("Sales"));
+    QVERIFY(!loaded.first()->isVisible());
+    QCOMPARE(loaded.first()->GetFileName(), moduleFile);
+    form = m_program.ActiveDesign();
+    QVERIFY(form);
+    QCOMPARE(form->DataModule.get(), loaded.first()->DataOwner.get());
+    m_story.Shot(QStringLiteral("master-detail-reopened"), form, main);
+    QCOMPARE(preview(QStringLiteral("master-detail-reopened-page1")), expected);
+    dialogs.AnswerFile(reportFile, 1);
+    dialogs.AnswerMessage(mrYes);
+    main->KelSaveAsClick();
+    QCOMPARE(ReportText(FileBytes(reportFile)), ReportText(saved));
 }
 
 QTEST_MAIN(TestRoad)
