@@ -14,16 +14,13 @@
 #include "platform/report/quickrep.h"
 
 #include "design/classregistry.h"
+#include "design/clipboardtext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 
-namespace {
-
-// The class a clipboard text's first line names ("object QRLabel1: TQRLabel" or
-// "object TQRLabel"); empty when the line does not start an object block.
-QString ObjectLineClass(const QString& line)
+QString ParseObjectLine(const QString& line)
 {
     QStringList words;
     QString rest = line;
@@ -42,6 +39,17 @@ QString ObjectLineClass(const QString& line)
     const QString third = words.value(2);
     return third.isEmpty() ? words.value(1) : third;
 }
+
+QString ClipboardComponentText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (MainForm && MainForm->ClipboardMemo)
+        MainForm->ClipboardMemo->setPlainText(text);
+    return text;
+}
+
+namespace {
 
 void ShowInMemo(const QString& text)
 {
@@ -86,10 +94,8 @@ void TCustomKelDesignForm::CopySelection()
 
 void TCustomKelDesignForm::PasteComponents()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard ? clipboard->text() : QString();
-    ShowInMemo(text);
-    const QString className = ObjectLineClass(text.section(QLatin1Char('\n'), 0, 0).trimmed());
+    const QString text = ClipboardComponentText();
+    const QString className = ParseObjectLine(text.section(QLatin1Char('\n'), 0, 0).trimmed());
     if (className.isEmpty())
         return;
     const TComponentClass* cls = FindRegisteredClass(className);

@@ -1,6 +1,7 @@
 // The editing operations of a design window: click selection, deleting, moving with feedback,
 // aligning and spacing, z-order and the edit-command flags.
 
+#include "design/clipboardtext.h"
 #include "design/designer.h"
 #include "design/designform.h"
 
@@ -63,12 +64,9 @@ bool CanDeleteControl(const TControl* control)
 // The paste flag: the clipboard holds controls as component text.
 static bool ClipboardHasComponents()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return false;
-    const QString text = clipboard->text().trimmed();
-    return text.startsWith(QLatin1String("object "), Qt::CaseInsensitive) ||
-           text.startsWith(QLatin1String("inherited "), Qt::CaseInsensitive);
+    // The same test as Paste's, on the text Clipboard Info shows.
+    const QString text = ClipboardComponentText();
+    return !ParseObjectLine(text.section(QLatin1Char('\n'), 0, 0).trimmed()).isEmpty();
 }
 
 void TCustomKelDesignForm::SelectComponent(TControl* control)

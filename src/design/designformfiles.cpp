@@ -54,27 +54,33 @@ bool TCustomKelDesignForm::SaveAs()
     request.filterIndex = FileName.isEmpty() || IsTextReportName(FileName) ? 1 : 2;
     request.fileName = FileName;
     request.overwritePrompt = false;
-    const TFileAnswer answer = FileDialog(request);
-    if (!answer.accepted || answer.fileName().isEmpty())
-        return false;
-    const QString fileName =
-        AbsoluteName(WithReportExtension(answer.fileName(), answer.filterIndex));
-    const QString shown = QDir::toNativeSeparators(fileName);
-    if (MainForm) {
-        TForm* holder = MainForm->FindOpenWindow(fileName);
-        if (holder && holder != this) {
-            MessageDlg(QStringLiteral("%1 is open in another window.\nClose that window first, "
-                                      "or save the report under another name.")
-                           .arg(shown),
-                       mtError, mbOK);
+    // A save that fails (after its message) brings the dialog back for another name.
+    while (true) {
+        const TFileAnswer answer = FileDialog(request);
+        if (!answer.accepted || answer.fileName().isEmpty())
             return false;
+        const QString fileName =
+            AbsoluteName(WithReportExtension(answer.fileName(), answer.filterIndex));
+        const QString shown = QDir::toNativeSeparators(fileName);
+        if (MainForm) {
+            TForm* holder = MainForm->FindOpenWindow(fileName);
+            if (holder && holder != this) {
+                MessageDlg(QStringLiteral("%1 is open in another window.\nClose that window "
+                                          "first, or save the report under another name.")
+                               .arg(shown),
+                           mtError, mbOK);
+                return false;
+            }
         }
+        if (QFileInfo::exists(fileName) && !SameFileName(fileName, FileName) &&
+            MessageDlg(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
+                       mtConfirmation, mbYesNo) != mrYes)
+            return false;
+        if (SaveToFile(fileName))
+            return true;
+        request.fileName = fileName;
+        request.filterIndex = answer.filterIndex;
     }
-    if (QFileInfo::exists(fileName) && !SameFileName(fileName, FileName) &&
-        MessageDlg(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
-                   mtConfirmation, mbYesNo) != mrYes)
-        return false;
-    return SaveToFile(fileName);
 }
 
 bool TCustomKelDesignForm::SaveToFile(const QString& fileName)

@@ -296,7 +296,10 @@ void TDatabase::ReadSqliteTableInfo(TTableInfo& info)
 
 void TDatabase::ReadPostgresTableInfo(TTableInfo& info)
 {
-    const auto [schema, table] = splitSchema(info.Name);
+    // Named copies: lambdas cannot capture structured bindings in every compiler we build with.
+    const auto [schemaName, tableName] = splitSchema(info.Name);
+    const QString schema = schemaName;
+    const QString table = tableName;
     QSqlQuery q(Connection());
     q.setForwardOnly(true);
     auto run = [&](const QString& sql) {

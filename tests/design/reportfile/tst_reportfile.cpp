@@ -98,6 +98,7 @@ private slots:
     void streamedActiveIsNotHonoured();
     void failedSaveKeepsFileAndWindow_data();
     void failedSaveKeepsFileAndWindow();
+    void failedSaveAsReturnsToTheDialog();
     void globalLookupFindsApplicationComponentsFirst();
 
 private:
@@ -604,6 +605,27 @@ void TestReportFile::failedSaveKeepsFileAndWindow()
     QCOMPARE(form->Report->parentWidget(), form->ReportParentWidget());
     QCOMPARE(form->Selection->Count(), 1);
     QCOMPARE(form->Selection->ControlAt(0), label);
+}
+
+void TestReportFile::failedSaveAsReturnsToTheDialog()
+{
+    TfrmKelDesign* form = newWindow();
+    everything::fill(form, nullptr);
+    form->SetModified();
+    QDir(m_dir.path()).mkpath(QStringLiteral("taken.KTX"));
+    const QString good = path(QStringLiteral("second-try.KTX"));
+    TScriptedDialogHandler dialogs;
+    // A folder of that name: the replace question, then the failure and the dialog again.
+    dialogs.AnswerFile(path(QStringLiteral("taken.KTX")));
+    dialogs.AnswerMessage(mrYes, QStringLiteral("already exists"));
+    dialogs.AnswerMessage(mrOk, QStringLiteral("cannot be saved"));
+    dialogs.AnswerFile(good);
+    QVERIFY(form->SaveAs());
+    QCOMPARE(dialogs.Problems(), QStringList());
+    QCOMPARE(dialogs.PendingAnswers(), 0);
+    QCOMPARE(form->FileName, good);
+    QVERIFY(!form->Modified);
+    QVERIFY(QFileInfo::exists(good));
 }
 
 void TestReportFile::globalLookupFindsApplicationComponentsFirst()
