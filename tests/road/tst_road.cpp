@@ -7,11 +7,14 @@
 #include "roadfixture.h"
 
 #include "data/datawindow.h"
+#include "data/labelstart.h"
 #include "data/masterdetaildialog.h"
 #include "data/parameditor.h"
 #include "data/paramprompt.h"
 #include "data/reportsetup.h"
+#include "data/reportwizard.h"
 #include "design/keldatamodule.h"
+#include "design/qrheader.h"
 #include "editors/componentsettingsdialog.h"
 #include "editors/expressionbuilder.h"
 #include "platform/db/datasource.h"
@@ -29,6 +32,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -158,6 +163,7 @@ private slots:
     void groupedListFromANewReport();
     void restartFindsTheReportAgain();
     void masterDetailThroughADataModule();
+    void wizardListAndLabelsStartedPartWay();
 
 private:
     // Drops a control of `className` on `band` at `x` and docks its panel.
@@ -814,10 +820,164 @@ void TestRoad::masterDetailThroughADataModule()
     QCOMPARE(form->DataModule.get(), loaded.first()->DataOwner.get());
     m_story.Shot(QStringLiteral("master-detail-reopened"), form, main);
     QCOMPARE(preview(QStringLiteral("master-detail-reopened-page1")), expected);
-    dialogs.AnswerFile(reportFile, 1);
-    dialogs.AnswerMessage(mrYes);
+    const QString again = m_folder.filePath(QStringLiteral("Customer orders again.KTX"));
+    dialogs.AnswerFile(again, 1);
     main->KelSaveAsClick();
-    QCOMPARE(ReportText(FileBytes(reportFile)), ReportText(saved));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QCOMPARE(dialogs.PendingAnswers(), 0);
+    QCOMPARE(ReportText(FileBytes(again)), ReportText(saved));
+}
+
+void TestRoad::wizardListAndLabelsStartedPartWay()
+{
+    if (!m_program.shell)
+        m_program.Start(true);
+    TfrmKelmar* main = m_program.Main();
+    TScriptedDialogHandler& dialogs = m_program.Dialogs();
+    auto selectFields = [](QListWidget* list, const QStringList& names) {
+        list->clearSelection();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(names.contains(list->item(i)->text()));
+    };
+    // Runs the wizard command: a report of `kind` (0 a list, 1 labels) on a demo table.
+    auto runWizard = [&](int kind, const QString& table, const QStringList& fields,
+                         const QString& title, int columns, const QString& shot) {
+        dialogs.AnswerModal(
+            mrOk,
+            [&](QWidget* window) {
+                auto* wizard = qobject_cast<TfrmReportWizard*>(window);
+                QVERIFY(wizard);
+                wizard->ReportOptions->SetItemIndex(kind);
+                wizard->ReportOptionsExit();
+                wizard->MainDataSet->SetItemIndex(0);
+                m_story.Shot(shot + QStringLiteral("-kind"), wizard, main, false);
+                wizard->btnNextClick();
+                wizard->tblDataBase->SetText(QStringLiteral("DEMO"));
+                wizard->TblNameEnter();
+                wizard->TblName->SetText(table);
+                wizard->btnNextClick();
+                selectFields(wizard->AvailibleFields, fields);
+                wizard->btnAddOneClick();
+                m_story.Shot(shot + QStringLiteral("-fields"), wizard, main, false);
+                wizard->btnNextClick(); // fonts
+                wizard->btnNextClick(); // title and frame
+                wizard->ReportTitle->setText(title);
+                if (kind == 0)
+                    QVERIFY(wizard->Framed->Down()); // the graphic-table frame
+                wizard->btnNextClick();              // page layout
+                wizard->CColumns->setValue(columns);
+                m_story.Shot(shot + QStringLiteral("-layout"), wizard, main, false);
+                for (int guard = 0; guard < 10 && wizard->GetStep() < wizard->LastStep(); ++guard)
+                    wizard->btnNextClick();
+                wizard->btnNextClick(); // Create
+            },
+            QStringLiteral("frmReportWizard"));
+        const int before = int(main->DesignForms.size());
+        main->KelWizardClick();
+        return int(main->DesignForms.size()) == before + 1 ? m_program.ActiveDesign() : nullptr;
+    };
+    auto previewTexts = [&](const QString& shot) {
+        QList<QList<TQRTextRun>> pages;
+        dialogs.AnswerModal(
+            mrCancel,
+            [&](QWidget* window) {
+                auto* preview = qobject_cast<TQRPreview*>(window);
+                QVERIFY(preview);
+                for (int i = 0; i < preview->Pages().PageCount(); ++i)
+                    pages.append(preview->Pages().TextRuns(i));
+                m_story.ShotImage(shot, PageImage(preview->Pages(), 0), nullptr);
+            },
+            QStringLiteral("QRPreview"));
+        main->KelPreviewClick();
+        return pages;
+    };
+
+    // A simple list of the products in a graphic table.
+    TfrmKelDesign* list = runWizard(
+        0, QStringLiteral("Products"),
+        {QStringLiteral("ProductNo"), QStringLiteral("Description"), QStringLiteral("UnitPrice")},
+        QStringLiteral("Price list"), 1, QStringLiteral("wizard-list"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QVERIFY(list);
+    QVERIFY(list->findChild<TQrHeader*>());
+    QVERIFY(list->findChild<TQrLine*>());
+    TShellFixture::Activate(list);
+    m_story.Shot(QStringLiteral("wizard-list-design"), list, main);
+    const QList<QList<TQRTextRun>> listPages = previewTexts(QStringLiteral("wizard-list-page1"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QVERIFY(!listPages.isEmpty());
+    const QStringList firstTexts = TextsOf(listPages.first());
+    for (const QString& caption : {QStringLiteral("Price list"), QStringLiteral("ProductNo"),
+                                   QStringLiteral("Description"), QStringLiteral("UnitPrice")})
+        QVERIFY2(firstTexts.contains(caption), qPrintable(caption));
+    QStringList printedProducts;
+    const QStringList products =
+        DemoRows(QStringLiteral("SELECT ProductNo FROM Products ORDER BY ProductNo"));
+    for (const QList<TQRTextRun>& page : listPages)
+        for (const TQRTextRun& run : page)
+            if (products.contains(run.text))
+                printedProducts.append(run.text);
+    QCOMPARE(printedProducts, products);
+
+    // Mailing labels, three across, and the label start dialog from the report options.
+    TfrmKelDesign* labels = runWizard(1, QStringLiteral("Customers"),
+                                      {QStringLiteral("Company"), QStringLiteral("City")},
+                                      QString(), 3, QStringLiteral("wizard-labels"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    QVERIFY(labels);
+    TShellFixture::Activate(labels);
+    m_story.Shot(QStringLiteral("wizard-labels-design"), labels, main);
+    const QList<QList<TQRTextRun>> allLabels = previewTexts(QStringLiteral("wizard-labels-all"));
+    QVERIFY(!allLabels.isEmpty());
+    if (!(labels->Report->Tag() & 8)) {
+        dialogs.AnswerModal(
+            mrOk,
+            [](QWidget* window) {
+                auto* setup = qobject_cast<TfrmReportSetUp*>(window);
+                QVERIFY(setup);
+                setup->StartingEtiket->setChecked(true);
+            },
+            QStringLiteral("frmReportSetUp"));
+        main->miRptSetupClick();
+    }
+    QVERIFY(labels->Report->Tag() & 8);
+    dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* start = qobject_cast<TfrmEtiket*>(window);
+            QVERIFY(start);
+            TEtikShape* fifth = nullptr;
+            for (TEtikShape* cell : start->Cells())
+                if (cell->Tag() == 5)
+                    fifth = cell;
+            QVERIFY(fifth);
+            QTest::mouseClick(fifth, Qt::LeftButton);
+            QCOMPARE(start->Start(), 5);
+            m_story.Shot(QStringLiteral("label-start"), start, main, false);
+        },
+        QStringLiteral("frmEtiket"));
+    const QList<QList<TQRTextRun>> fromFive = previewTexts(QStringLiteral("labels-from-5-page1"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    // The same labels in the same order, the first one now on the fifth place of the sheet:
+    // labels run down each column, so place 5 is the fifth row of the first column.
+    QVERIFY(!fromFive.isEmpty());
+    const TQRTextRun firstAll = allLabels.first().first();
+    QStringList allTexts, fiveTexts;
+    for (const QList<TQRTextRun>& page : allLabels)
+        allTexts += TextsOf(page);
+    for (const QList<TQRTextRun>& page : fromFive)
+        fiveTexts += TextsOf(page);
+    QCOMPARE(QSet<QString>(fiveTexts.begin(), fiveTexts.end()),
+             QSet<QString>(allTexts.begin(), allTexts.end()));
+    const TQRTextRun firstFive = RunWithText(fromFive.first(), firstAll.text);
+    QVERIFY(!firstFive.text.isEmpty());
+    QCOMPARE(firstFive.rect.left(), firstAll.rect.left());
+    const double labelHeight = 10 * BandOfType(labels->Report, rbDetail)->Size()->Height();
+    QVERIFY2(std::abs(firstFive.rect.top() - (firstAll.rect.top() + 4 * labelHeight)) < 2,
+             qPrintable(QStringLiteral("%1 %2 %3")
+                            .arg(firstFive.rect.top())
+                            .arg(firstAll.rect.top())
+                            .arg(labelHeight)));
 }
 
 QTEST_MAIN(TestRoad)
