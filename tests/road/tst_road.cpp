@@ -17,13 +17,16 @@
 #include "design/qrheader.h"
 #include "editors/componentsettingsdialog.h"
 #include "editors/expressionbuilder.h"
+#include "editors/rtfeditor.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/qrlabels.h"
+#include "platform/report/qrrichtext.h"
 #include "platform/report/quickrep.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +39,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -164,6 +171,7 @@ private slots:
     void restartFindsTheReportAgain();
     void masterDetailThroughADataModule();
     void wizardListAndLabelsStartedPartWay();
+    void richTextEditedPrintedAndKept();
 
 private:
     // Drops a control of `className` on `band` at `x` and docks its panel.
@@ -978,6 +986,117 @@ void TestRoad::wizardListAndLabelsStartedPartWay()
                             .arg(firstFive.rect.top())
                             .arg(firstAll.rect.top())
                             .arg(labelHeight)));
+}
+
+void TestRoad::richTextEditedPrintedAndKept()
+{
+    if (!m_program.shell)
+        m_program.Start(true);
+    TfrmKelmar* main = m_program.Main();
+    TScriptedDialogHandler& dialogs = m_program.Dialogs();
+    main->KelNewClick();
+    TfrmKelDesign* form = m_program.ActiveDesign();
+    QVERIFY(form);
+    TShellFixture::Activate(form);
+    form->resize(1000, 500);
+    TQRCustomBand* title = AddBand(QStringLiteral("TQRBand"), QStringLiteral("Title band"));
+    QVERIFY(title);
+    title->Size()->SetHeight(40);
+    auto* terms = qobject_cast<TQRRichText*>(DropOn(QStringLiteral("TQRRichText"), title, 10));
+    QVERIFY(terms);
+    terms->Size()->SetWidth(150);
+    terms->Size()->SetHeight(30);
+
+    // Lines: a heading with one bold word, centred; two bullet points below it.
+    dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* window) {
+            auto* editor = qobject_cast<TfrmRTFEdit*>(window);
+            QVERIFY(editor);
+            editor->resize(700, 400);
+            QTextEdit* text = editor->Editor;
+            text->selectAll();
+            QTest::keyClicks(text, QStringLiteral("Terms of delivery"));
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(0);
+            cursor.setPosition(5, QTextCursor::KeepAnchor); // "Terms"
+            text->setTextCursor(cursor);
+            editor->BoldButton->click();
+            editor->CenterAlign->click();
+            cursor.movePosition(QTextCursor::End);
+            text->setTextCursor(cursor);
+            QTest::keyClick(text, Qt::Key_Return);
+            editor->LeftAlign->click();
+            editor->BulletsButton->click();
+            QTest::keyClicks(text, QStringLiteral("Paid within 30 days"));
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, QStringLiteral("Goods stay ours until paid"));
+            m_story.Shot(QStringLiteral("rich-text-editor"), editor, main, false);
+        },
+        QStringLiteral("frmRTFEdit"));
+    QTest::mouseClick(
+        PanelControl<TKelButton>(QStringLiteral("edQrRichText"), QStringLiteral("QrRichTextLines")),
+        Qt::LeftButton);
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    const QString rtf = terms->RichText();
+    const TRtfReadResult read = ReadRichText(rtf);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.document->blockCount(), 3);
+    const QTextBlock heading = read.document->begin();
+    QCOMPARE(heading.text(), QStringLiteral("Terms of delivery"));
+    QVERIFY(heading.blockFormat().alignment() & Qt::AlignHCenter);
+    QCOMPARE(heading.begin().fragment().text(), QStringLiteral("Terms"));
+    QVERIFY(heading.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    QVERIFY(heading.next().textList());
+    QVERIFY(heading.next().next().textList());
+    QCOMPARE(heading.next().text(), QStringLiteral("Paid within 30 days"));
+    QVERIFY(form->Modified);
+    m_story.Shot(QStringLiteral("rich-text-designed"), form, main);
+
+    // Printed: the words on the page, the heading's centred across the box.
+    auto preview = [&](const QString& shot) {
+        QList<TQRTextRun> runs;
+        dialogs.AnswerModal(
+            mrCancel,
+            [&](QWidget* window) {
+                auto* view = qobject_cast<TQRPreview*>(window);
+                QVERIFY(view);
+                runs = RunsOf(view->Pages(), 0);
+                m_story.ShotImage(shot, PageImage(view->Pages(), 0), nullptr);
+            },
+            QStringLiteral("QRPreview"));
+        main->KelPreviewClick();
+        return runs;
+    };
+    const QList<TQRTextRun> printed = preview(QStringLiteral("rich-text-page1"));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    const QString all = TextsOf(printed).join(QLatin1Char(' '));
+    for (const QString& words :
+         {QStringLiteral("Terms"), QStringLiteral("delivery"),
+          QStringLiteral("Paid within 30 days"), QStringLiteral("Goods stay ours until paid")})
+        QVERIFY2(all.contains(words), qPrintable(all));
+
+    // Saved, closed, opened: the same rich text and the same print.
+    const QString file = m_folder.filePath(QStringLiteral("Terms.KTX"));
+    dialogs.AnswerFile(file, 1);
+    main->KelSaveAsClick();
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    const QPointer<TfrmKelDesign> closing = form;
+    form->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closing);
+    QVERIFY(main->KelOpenFile(file));
+    QVERIFY2(m_program.Problems().isEmpty(), qPrintable(m_program.Problems()));
+    form = m_program.ActiveDesign();
+    QVERIFY(form);
+    auto* reread = form->findChild<TQRRichText*>();
+    QVERIFY(reread);
+    QCOMPARE(reread->RichText(), rtf);
+    m_story.Shot(QStringLiteral("rich-text-reopened"), form, main);
+    const QList<TQRTextRun> again = preview(QStringLiteral("rich-text-reopened-page1"));
+    QCOMPARE(TextsOf(again), TextsOf(printed));
+    for (int i = 0; i < again.size() && i < printed.size(); ++i)
+        QCOMPARE(again.at(i).rect, printed.at(i).rect);
 }
 
 QTEST_MAIN(TestRoad)
