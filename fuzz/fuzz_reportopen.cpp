@@ -11,6 +11,7 @@
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/engine.h"
 #include "platform/report/qrprinter.h"
+#include "platform/report/quickrep.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -163,10 +163,12 @@ void TKelPrintRun::Execute(bool preview)
         preview ? dialog.PreviewReport() : dialog.PrintReport();
         return;
     }
+    TQRRunOptions options;
+    options.FileName = m_form->FileName;
     if (preview)
-        QRPreviewReport(report);
+        QRPreviewReport(report, options);
     else
-        QRPrintReport(report);
+        QRPrintReport(report, options);
 }
 
 bool TKelPrintRun::eventFilter(QObject* watched, QEvent* event)

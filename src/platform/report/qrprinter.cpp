@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -123,7 +124,7 @@ bool QRExportPdf(const TQRPageList& pages, const QString& fileName, const TQROut
 
 namespace {
 
-QString askPdfName(const QString& title)
+QString askPdfName(const TQROutputOptions& options)
 {
     TFileRequest request;
     request.kind = TFileRequest::Save;
@@ -131,8 +132,11 @@ QString askPdfName(const QString& title)
     request.filter = tr("PDF files") + QStringLiteral("|*.pdf");
     request.defaultExt = QStringLiteral("pdf");
     request.overwritePrompt = true;
-    if (!title.isEmpty())
-        request.fileName = title + QStringLiteral(".pdf");
+    // Beside the report, under its name; a report never saved offers its title.
+    if (const QFileInfo file(options.FileName); !options.FileName.isEmpty())
+        request.fileName = file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+    else if (!options.Title.isEmpty())
+        request.fileName = options.Title + QStringLiteral(".pdf");
     const TFileAnswer answer = FileDialog(request);
     return answer.accepted ? answer.fileName() : QString();
 }
@@ -151,7 +155,7 @@ bool writePdf(const TQRPageList& pages, const QString& fileName, const TQROutput
 
 bool QRSavePagesAsPdf(const TQRPageList& pages, const TQROutputOptions& options)
 {
-    const QString fileName = askPdfName(options.Title);
+    const QString fileName = askPdfName(options);
     return !fileName.isEmpty() && writePdf(pages, fileName, options);
 }
 
@@ -178,7 +182,7 @@ bool QRPrintPages(const TQRPageList& pages, const TQROutputOptions& options)
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         QString fileName = printer.outputFileName();
         if (fileName.isEmpty())
-            fileName = askPdfName(options.Title);
+            fileName = askPdfName(options);
         return !fileName.isEmpty() && writePdf(pages, fileName, chosen);
     }
     chosen.Copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();

@@ -15,6 +15,7 @@ QPrinter& QRPrinter();
 struct TQROutputOptions
 {
     QString Title;     // document name for the spool and the PDF
+    QString FileName;  // the report's own file: a PDF is offered under its name
     int FirstPage = 1; // 1-based; pages outside the report are skipped
     int LastPage = 0;  // 0 is the last page
     int Copies = 1;

@@ -21,9 +21,10 @@ bool prepare(TQRReportEngine& engine, const TQRRunOptions& options)
 
 } // namespace
 
-TQROutputOptions QRReportOutputOptions(const TQuickRep* report)
+TQROutputOptions QRReportOutputOptions(const TQuickRep* report, const TQRRunOptions& run)
 {
     TQROutputOptions options;
+    options.FileName = run.FileName;
     if (!report)
         return options;
     options.Title = report->ReportTitle().isEmpty() ? report->Name() : report->ReportTitle();
@@ -40,7 +41,7 @@ bool QRPrintReport(TQuickRep* report, const TQRRunOptions& options)
     if (!prepare(engine, options))
         return false;
     if (engine.Pages().PageCount() > 0)
-        QRPrintPages(engine.Pages(), QRReportOutputOptions(report));
+        QRPrintPages(engine.Pages(), QRReportOutputOptions(report, options));
     return true;
 }
 
@@ -49,7 +50,8 @@ bool QRPreviewReport(TQuickRep* report, const TQRRunOptions& options)
     TQRReportEngine engine(report);
     if (!prepare(engine, options))
         return false;
-    TQRPreview preview(engine.Pages(), QRReportOutputOptions(report), QApplication::activeWindow());
+    TQRPreview preview(engine.Pages(), QRReportOutputOptions(report, options),
+                       QApplication::activeWindow());
     // The report's own wishes for its preview window.
     switch (report->PrevInitialZoom()) {
     case QRTypes::qrZoomToWidth:

@@ -9,6 +9,8 @@ struct TQRRunOptions
 {
     // Detail positions left blank before the first record (see TQRReportEngine).
     int BlankDetails = 0;
+    // The report's file, for the name a PDF is offered under (see TQROutputOptions).
+    QString FileName;
 };
 
 // Printing and previewing a whole report: prepare it into pages, then print them (Qt's print
@@ -18,4 +20,4 @@ bool QRPrintReport(TQuickRep* report, const TQRRunOptions& options = {});
 bool QRPreviewReport(TQuickRep* report, const TQRRunOptions& options = {});
 
 // The output options a report asks for: its title, copies and page range.
-TQROutputOptions QRReportOutputOptions(const TQuickRep* report);
+TQROutputOptions QRReportOutputOptions(const TQuickRep* report, const TQRRunOptions& run = {});

@@ -229,6 +229,17 @@ void TestOutput::previewSavesPdfAndPrintsWithoutPrinter()
         QVERIFY(QRPrintReport(r.report.get()));
         QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
         QCOMPARE(script.Requests().first().file.defaultExt, QStringLiteral("pdf"));
+        // A report never saved offers its title as the name.
+        QCOMPARE(script.Requests().first().file.fileName, QStringLiteral("Engine test.pdf"));
+    }
+    {
+        // A saved report offers its own file's name, beside it.
+        TScriptedDialogHandler script;
+        script.CancelFile();
+        TQRRunOptions options;
+        options.FileName = QStringLiteral("/reports/ledger.KTX");
+        QVERIFY(QRPrintReport(r.report.get(), options));
+        QCOMPARE(script.Requests().first().file.fileName, QStringLiteral("/reports/ledger.pdf"));
     }
     QVERIFY(QFileInfo(printed).size() > 1000);
     {
