@@ -4,11 +4,11 @@
 // beside the floor: the same texts read with a plain QSqlQuery and drawn with drawText at fixed
 // positions on a QPdfWriter of the same resolution.
 //
-//   bench_report_job [engine|floor|both] [lines...]     (default: both 10000 100000)
+//   bench_report_job [engine|floor|both] [lines...] [FILE.pdf]   (default: both 10000 100000)
 //
 // "engine" and "floor" run one side only, so that two whole processes can be timed against
 // each other from outside; "both" times the two in one process and prints the ratio, the
-// pages, the peak memory and the memory per page.
+// pages, the peak memory and the memory per page. A file name keeps the engine's last PDF there.
 
 #include "platform/components/component.h"
 #include "platform/db/session.h"
@@ -301,17 +301,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QByteArray mode = "both";
     QList<int> sizes;
+    QString keep;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "engine" || arg == "floor" || arg == "both")
             mode = arg;
+        else if (arg.endsWith(".pdf"))
+            keep = QString::fromLocal8Bit(arg);
         else if (arg.toInt() > 0)
             sizes.append(arg.toInt());
     }
     if (sizes.isEmpty())
         sizes = mode == "both" ? QList<int>{10000, 100000} : QList<int>{10000};
 
-    const QString pdf = home.filePath(QStringLiteral("job.pdf"));
+    const QString pdf = keep.isEmpty() ? home.filePath(QStringLiteral("job.pdf")) : keep;
     for (int lines : sizes) {
         const QString file = home.filePath(QStringLiteral("job-%1.sqlite").arg(lines));
         makeDatabase(file, lines);

@@ -1,5 +1,6 @@
 #include "qrlabels.h"
 
+#include "bandplan.h"
 #include "qrbands.h"
 #include "qrunits.h"
 
@@ -10,6 +11,8 @@
 // ---- TQRCustomLabel
 
 TQRCustomLabel::TQRCustomLabel(TComponent* owner) : TQRPrintable(owner) {}
+
+TQRCustomLabel::~TQRCustomLabel() = default;
 
 void TQRCustomLabel::SetName(const QString& newName)
 {
@@ -69,7 +72,7 @@ int TQRCustomLabel::TextFlags() const
 }
 
 void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
-                                   double scale, TQRPaintMode) const
+                                   double scale, TQRPaintMode mode) const
 {
     if (text.isEmpty() || scale <= 0)
         return;
@@ -77,11 +80,33 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
-    painter.setFont(Font()->ToQFont());
+    const QFont font = Font()->ToQFont();
+    painter.setFont(font);
     painter.setPen(Font()->Color().ToQColor(Qt::black));
     const QRectF box(0, 0, rect.width() / scale, rect.height() / scale);
-    painter.drawText(box, TextFlags(), text);
+    if (const std::optional<double> baseline = PlainLineBaseline(mode, font, text, box.width()))
+        painter.drawText(QPointF(0, *baseline), text);
+    else
+        painter.drawText(box, TextFlags(), text);
     painter.restore();
+}
+
+std::optional<double> TQRCustomLabel::PlainLineBaseline(TQRPaintMode mode, const QFont& font,
+                                                        const QString& text, double width) const
+{
+    // A report prints most labels as one line at the left: such a line lies where the text
+    // layout would put it (its baseline one ascent below the top), and drawing it there
+    // spares the layout of every printed value.
+    if (mode != TQRPaintMode::Print || Alignment() != taLeftJustify)
+        return std::nullopt;
+    if (!m_printWidths || !(font == m_printFont)) {
+        m_printFont = font;
+        m_printWidths = std::make_unique<TQRTextWidthBound>(font);
+    }
+    const std::optional<double> bound = m_printWidths->Bound(text);
+    if (!bound || (m_wordWrap && *bound > width))
+        return std::nullopt;
+    return m_printWidths->Metrics().ascent();
 }
 
 double TQRCustomLabel::ContentHeight(const QString& text, double width) const

@@ -5,6 +5,10 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
+
+class TQRTextWidthBound;
 
 // Base of the printables that print a line or lines of text in their font.
 class TQRCustomLabel : public TQRPrintable
@@ -13,6 +17,7 @@ class TQRCustomLabel : public TQRPrintable
 
 public:
     explicit TQRCustomLabel(TComponent* owner);
+    ~TQRCustomLabel() override;
 
     // A label without a caption shows its name, so a new name resizes it.
     void SetName(const QString& newName) override;
@@ -33,6 +38,9 @@ public:
     void PaintContents(QPainter& painter, const QRectF& rect, const QString& text, double scale,
                        TQRPaintMode mode) const override;
     double ContentHeight(const QString& text, double width) const override;
+    // Where a printed text that needs no line layout has its baseline; none when it does.
+    std::optional<double> PlainLineBaseline(TQRPaintMode mode, const QFont& font,
+                                            const QString& text, double width) const;
     // Qt alignment and wrapping flags of this label.
     int TextFlags() const;
 
@@ -42,6 +50,9 @@ protected:
 private:
     QString m_caption;
     bool m_wordWrap = true;
+    // Printing: the advances of the last font printed in, to tell a line that needs no layout.
+    mutable QFont m_printFont;
+    mutable std::unique_ptr<TQRTextWidthBound> m_printWidths;
 };
 
 // A fixed text.
