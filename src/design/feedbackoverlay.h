@@ -3,9 +3,12 @@
 // Move and resize feedback: a transparent widget laid over the report that paints each
 // feedback rectangle as two nested dotted rectangles, the second 1 pixel inside the first.
 // It stands in for drawing focus rectangles in exclusive-or mode; erasing is dropping the
-// rectangles, so nothing is left behind whatever happened between drawing and erasing.
+// rectangles, so nothing is left behind whatever happened between drawing and erasing. It
+// paints over a picture of the host taken when it appeared, so that the controls and grab
+// handles below are not repainted at every move.
 
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -30,5 +33,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Show(const QList<QRect>& rects);
+    void DropSnapshot();
+
     QList<QRect> m_rects;
+    QRect m_bounds;     // of m_rects
+    QPixmap m_snapshot; // the host as it was when the feedback began
 };
