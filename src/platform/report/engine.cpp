@@ -107,13 +107,6 @@ bool TQRReportEngine::Prepare()
         printable->Prepare();
     BuildPlans();
     BuildRuns();
-    // The report's handlers see the run's page number while its bands print.
-    struct TRunInfoScope
-    {
-        TQuickRep* report;
-        ~TRunInfoScope() { report->SetRunInfo(nullptr); }
-    } runInfoScope{m_report};
-    m_report->SetRunInfo(&m_runInfo);
     try {
         RunReport();
     } catch (const Exception& e) {

@@ -18,9 +18,6 @@ void QRApplyPrintCondition(const TQRCustomBand* band, const QList<TDataSet*>& da
     // Without a running engine: a fresh evaluator, the condition may name any data set.
     TQREvaluator evaluator;
     evaluator.SetDataSets(dataSets);
-    // PAGENUMBER and the other run values are those of the run printing the band.
-    if (const TQuickRep* report = band->ParentReport())
-        evaluator.SetRunInfo(report->RunInfo());
     const TQREvResult result = evaluator.Calculate(band->Hint());
     if (result.Kind() == TQREvResultType::resBool)
         printBand = result.AsBool();

@@ -5,7 +5,6 @@
 #include "reportvariables.h"
 
 class TQuickRep;
-struct TQRRunInfo;
 class TQRReportEngine;
 
 // `Bands` of a report: whether it has a band of each fixed kind, and that band. Setting a Has
@@ -120,11 +119,11 @@ public:
     // Every band standing on the report, in the order it is shown and printed (see
     // ArrangeBands); with `linkedOnly` the bands whose link is cleared are left out.
     QList<TQRCustomBand*> BandList(bool linkedOnly = true) const;
-    // A new TQRBand of that type, owned like the report (by the report when it has no owner),
-    // standing on the report.
     // The engine preparing this report, while it does; null otherwise.
     TQRReportEngine* RunningEngine() const { return m_runningEngine; }
     void SetRunningEngine(TQRReportEngine* engine) { m_runningEngine = engine; }
+    // A new TQRBand of that type, owned like the report (by the report when it has no owner),
+    // standing on the report.
     TQRBand* CreateBand(TQRBandType type);
 
     // Page geometry in design pixels at the current zoom.
@@ -136,12 +135,6 @@ public:
     void PaintDesign(QPainter& painter, const QRectF& rect, double scale) const;
 
     void SetBounds(int left, int top, int width, int height) override;
-
-    // The page number, page count and the other run values of the run under way, for handlers
-    // that work out expressions while bands print (a band's print condition); null between
-    // runs.
-    const TQRRunInfo* RunInfo() const { return m_runInfo; }
-    void SetRunInfo(const TQRRunInfo* info) { m_runInfo = info; }
 
     // TQRSizeHost (the page)
     TQRUnit SizeUnits() const override { return m_units; }
@@ -170,7 +163,6 @@ private:
     TQuickRepOptions m_options = QRTypes::FirstPageHeader | QRTypes::LastPageFooter;
     TQRReportEngine* m_runningEngine = nullptr;
     bool m_printIfEmpty = true;
-    const TQRRunInfo* m_runInfo = nullptr;
     QString m_reportTitle;
     bool m_showProgress = true;
     bool m_snapToGrid = true;
