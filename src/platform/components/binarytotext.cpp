@@ -38,7 +38,11 @@ private:
     void ConvertObject(int depth)
     {
         m_in.CheckDepth(depth);
+        const qsizetype headerAt = m_in.Position();
         const TBinaryInput::Header header = m_in.ReadHeader();
+        if (!IsNameText(header.name.toLatin1(), false) ||
+            !IsNameText(header.className.toLatin1(), false))
+            m_in.ErrorAt(headerAt, QStringLiteral("Invalid component or class name"));
         Indent();
         if (header.flags.testFlag(ffInherited))
             m_out.append("inherited ");
@@ -64,10 +68,33 @@ private:
         m_out.append("end\n");
     }
 
+    // A name read from the stream, refused unless the text form can hold it: letters, digits,
+    // underscores and, in property names, dots. Anything else would give text that cannot be
+    // read back.
+    QByteArray ReadName(bool dotted)
+    {
+        const qsizetype at = m_in.Position();
+        const QByteArray name = m_in.ReadShortString();
+        if (!IsNameText(name, dotted))
+            m_in.ErrorAt(at, QStringLiteral("Invalid name"));
+        return name;
+    }
+
+    static bool IsNameText(const QByteArray& name, bool dotted)
+    {
+        for (const char c : name) {
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '_' || (dotted && c == '.');
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
     void ConvertProperty(int depth)
     {
         Indent();
-        m_out.append(m_in.ReadShortString());
+        m_out.append(ReadName(true));
         m_out.append(" = ");
         ConvertValue(depth + 1);
         m_out.append('\n');
@@ -132,7 +159,7 @@ private:
             ConvertString(m_in.ReadStringBody(type));
             break;
         case TValueType::vaIdent:
-            m_out.append(m_in.ReadShortString());
+            m_out.append(ReadName(true));
             break;
         case TValueType::vaFalse:
             m_out.append("False");
@@ -153,7 +180,7 @@ private:
             m_out.append('[');
             bool first = true;
             while (true) {
-                const QByteArray element = m_in.ReadShortString();
+                const QByteArray element = ReadName(false);
                 if (element.isEmpty())
                     break;
                 if (!first)

@@ -13,6 +13,8 @@ private slots:
     void textFixtureRoundTrip();
     void binaryFixtureRoundTrip_data();
     void binaryFixtureRoundTrip();
+    void namesTheTextCannotHold_data();
+    void namesTheTextCannotHold();
 };
 
 void TestObjectText::textFixtureRoundTrip_data()
@@ -64,6 +66,57 @@ void TestObjectText::binaryFixtureRoundTrip()
         QCOMPARE(ObjectTextToBinary(text), binary);
     } catch (const Exception& e) {
         QFAIL(qPrintable(e.Message()));
+    }
+}
+
+namespace {
+
+QByteArray ShortString(const QByteArray& s)
+{
+    return char(s.size()) + s;
+}
+
+// A form with one property, each part given as it stands in the stream.
+QByteArray OneProperty(const QByteArray& className, const QByteArray& name,
+                       const QByteArray& property, const QByteArray& value)
+{
+    return "TPF0" + ShortString(className) + ShortString(name) + ShortString(property) + value +
+           QByteArray(2, '\0');
+}
+
+} // namespace
+
+void TestObjectText::namesTheTextCannotHold_data()
+{
+    QTest::addColumn<QByteArray>("binary");
+    QTest::addColumn<bool>("converts");
+    const QByteArray int5("\x02\x05", 2);
+    QTest::newRow("plain names convert")
+        << OneProperty("TForm1", "Form1", "Font.Size", int5) << true;
+    QTest::newRow("a reference with a point converts")
+        << OneProperty("TForm1", "Form1", "DataSet", "\x07" + ShortString("DM.Table1")) << true;
+    // Found by fuzzing: the text would hold a name that the text parser refuses.
+    QTest::newRow("control bytes in a property name")
+        << OneProperty("TForm1", "Form1", QByteArray("F\x01\x00\x00\x00X", 6), int5) << false;
+    QTest::newRow("a blank in a component name")
+        << OneProperty("TForm1", "Form 1", "Tag", int5) << false;
+    QTest::newRow("a colon in a class name")
+        << OneProperty("TForm:1", "Form1", "Tag", int5) << false;
+    QTest::newRow("a blank in a set element")
+        << OneProperty("TForm1", "Form1", "Style", "\x0b" + ShortString("fs Bold") + '\0') << false;
+}
+
+void TestObjectText::namesTheTextCannotHold()
+{
+    QFETCH(QByteArray, binary);
+    QFETCH(bool, converts);
+    QByteArray text;
+    try {
+        ObjectBinaryToText(binary, 0, text);
+        QVERIFY2(converts, text.constData());
+        QCOMPARE(ObjectTextToBinary(text), binary);
+    } catch (const EReadError&) {
+        QVERIFY(!converts);
     }
 }
 
