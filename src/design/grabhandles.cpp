@@ -216,8 +216,34 @@ void TGrabHandle::EndResize(bool apply)
 
 // --- TGrabHandles ---
 
-TGrabHandles::TGrabHandles(TControl* control) : m_control(control)
+namespace {
+
+// Follows the control's moves and resizes that do not come through the handles or the
+// designer, such as a band the report stacks anew after another band was inserted.
+class TGrabHandlesFollower : public QObject
 {
+public:
+    explicit TGrabHandlesFollower(TGrabHandles* handles) : m_handles(handles) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_handles->UpdateHandles();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TGrabHandles* m_handles;
+};
+
+} // namespace
+
+TGrabHandles::TGrabHandles(TControl* control)
+    : m_control(control), m_follower(std::make_unique<TGrabHandlesFollower>(this))
+{
+    if (control)
+        control->installEventFilter(m_follower.get());
     CreateHandles();
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class TFeedbackOverlay;
 class TGrabHandles;
@@ -92,6 +93,8 @@ public:
 private:
     QPointer<TControl> m_control;
     std::array<QPointer<TGrabHandle>, 8> m_handles{};
+    // Keeps the handles on the control when something else moves it (bands re-stacked).
+    std::unique_ptr<QObject> m_follower;
     bool m_visible = true;
     QRect m_moveRect;
 };

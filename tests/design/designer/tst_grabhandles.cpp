@@ -55,6 +55,18 @@ private slots:
         }
     }
 
+    // A band the report stacks anew after an insertion moves without the designer: its handles
+    // follow it.
+    void handlesFollowAControlMovedElsewhere()
+    {
+        Scene s;
+        TGrabHandles entry(s.control);
+        s.control->SetBounds(50, 60, 40, 30);
+        QCOMPARE(entry.Handle(2)->GetPoint(), QPoint(50, 60));
+        QCOMPARE(entry.Handle(2)->geometry().center() + QPoint(1, 1), QPoint(50, 60));
+        QCOMPARE(entry.Handle(6)->geometry().center() + QPoint(1, 1), QPoint(90, 90));
+    }
+
     void resizeByHandle_data()
     {
         QTest::addColumn<int>("position");
