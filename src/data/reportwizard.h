@@ -239,6 +239,10 @@ private:
     // The builder (reportwizardbuilder.cpp).
     void BuildReport(TCustomKelDesignForm* form);
     int FieldWidth(const QString& fieldName) const;
+    // Places one printable per layout field side by side from (2, 2), starting a new row at the
+    // band's right edge; the band grows by each row.
+    void PlaceInRows(TQRBand* band, int lineHeight,
+                     const std::function<void(const QString&, int, int)>& place);
     void BuildHorizontalFields(TQRBand* band, TDataSet* dataSet);
     void BuildVerticalFields(TQRBand* band, TDataSet* dataSet, bool withCaptions);
     void BuildColumnHeader(TQRBand* band);

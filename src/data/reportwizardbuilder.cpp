@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -217,34 +218,12 @@ int TfrmReportWizard::FieldWidth(const QString& fieldName) const
     return kDefaultChars * charWidth;
 }
 
-void TfrmReportWizard::BuildHorizontalFields(TQRBand* band, TDataSet* dataSet)
+void TfrmReportWizard::PlaceInRows(TQRBand* band, int lineHeight,
+                                   const std::function<void(const QString&, int, int)>& place)
 {
-    const TFont* font = SampleFont(2);
-    const int lineHeight = MeasuredHeight(HeightLabel, font);
     int x = kStart;
     int y = kStart;
     band->SetHeight(band->Height() + lineHeight + 4);
-    for (const QString& name : LayoutFields()) {
-        const int width = FieldWidth(name);
-        if (x + width >= band->Width() - kRightLimit) {
-            x = kStart;
-            y += lineHeight + kRowGap;
-            band->SetHeight(band->Height() + lineHeight + kRowGap);
-        }
-        auto* text = NewPrintable<TQRDBText>(band->Owner(), band, font, x, y);
-        text->SetDataSet(dataSet);
-        text->SetDataField(name);
-        x += width + kFieldGap;
-    }
-}
-
-void TfrmReportWizard::BuildColumnHeader(TQRBand* band)
-{
-    const TFont* font = SampleFont(1);
-    const int lineHeight = MeasuredHeight(CHeightLabel, font);
-    int x = kStart;
-    int y = kStart;
-    band->SetHeight(lineHeight + 4);
     for (const QString& name : LayoutFields()) {
         // Field widths, so that each caption starts where its field does.
         const int width = FieldWidth(name);
@@ -253,10 +232,28 @@ void TfrmReportWizard::BuildColumnHeader(TQRBand* band)
             y += lineHeight + kRowGap;
             band->SetHeight(band->Height() + lineHeight + kRowGap);
         }
-        auto* caption = NewPrintable<TQRLabel>(band->Owner(), band, font, x, y);
-        caption->SetCaption(name);
+        place(name, x, y);
         x += width + kFieldGap;
     }
+}
+
+void TfrmReportWizard::BuildHorizontalFields(TQRBand* band, TDataSet* dataSet)
+{
+    const TFont* font = SampleFont(2);
+    PlaceInRows(band, MeasuredHeight(HeightLabel, font), [&](const QString& name, int x, int y) {
+        auto* text = NewPrintable<TQRDBText>(band->Owner(), band, font, x, y);
+        text->SetDataSet(dataSet);
+        text->SetDataField(name);
+    });
+}
+
+void TfrmReportWizard::BuildColumnHeader(TQRBand* band)
+{
+    const TFont* font = SampleFont(1);
+    band->SetHeight(0);
+    PlaceInRows(band, MeasuredHeight(CHeightLabel, font), [&](const QString& name, int x, int y) {
+        NewPrintable<TQRLabel>(band->Owner(), band, font, x, y)->SetCaption(name);
+    });
 }
 
 void TfrmReportWizard::BuildVerticalFields(TQRBand* band, TDataSet* dataSet, bool withCaptions)
