@@ -59,13 +59,23 @@ double TQRPageView::PixelsPerUnit() const
     return m_zoom / 100.0 * logicalDpiX() / 254.0;
 }
 
+namespace {
+
+// The zoom at which `units` tenths of a millimetre take `pixels` at `dpi`; a hair below, so
+// the view rounded up to whole pixels still fits.
+double zoomFor(int pixels, double units, int dpi)
+{
+    return pixels * 254.0 / (dpi * units) * 100.0 * (1 - 1e-9);
+}
+
+} // namespace
+
 double TQRPageView::ZoomForWidth(int areaWidth) const
 {
     const double units = PageSize().width();
     if (units <= 0)
         return 100;
-    return std::clamp((areaWidth - 2 * Margin) * 254.0 / (logicalDpiX() * units) * 100.0, MinZoom,
-                      MaxZoom);
+    return std::clamp(zoomFor(areaWidth - 2 * Margin, units, logicalDpiX()), MinZoom, MaxZoom);
 }
 
 double TQRPageView::ZoomToFit(QSize area) const
@@ -73,17 +83,22 @@ double TQRPageView::ZoomToFit(QSize area) const
     const QSizeF units = PageSize();
     if (units.isEmpty())
         return 100;
-    const double byWidth = (area.width() - 2 * Margin) * 254.0 / (logicalDpiX() * units.width());
-    const double byHeight = (area.height() - 2 * Margin) * 254.0 / (logicalDpiY() * units.height());
-    return std::clamp(std::min(byWidth, byHeight) * 100.0, MinZoom, MaxZoom);
+    const double byWidth = zoomFor(area.width() - 2 * Margin, units.width(), logicalDpiX());
+    const double byHeight = zoomFor(area.height() - 2 * Margin, units.height(), logicalDpiX());
+    return std::clamp(std::min(byWidth, byHeight), MinZoom, MaxZoom);
+}
+
+QSize TQRPageView::SizeAt(double percent) const
+{
+    const QSizeF units = PageSize();
+    const double scale = std::clamp(percent, MinZoom, MaxZoom) / 100.0 * logicalDpiX() / 254.0;
+    return QSize(int(std::ceil(units.width() * scale)) + 2 * Margin,
+                 int(std::ceil(units.height() * scale)) + 2 * Margin);
 }
 
 QSize TQRPageView::sizeHint() const
 {
-    const QSizeF units = PageSize();
-    const double scale = PixelsPerUnit();
-    return QSize(int(std::ceil(units.width() * scale)) + 2 * Margin,
-                 int(std::ceil(units.height() * scale)) + 2 * Margin);
+    return SizeAt(m_zoom);
 }
 
 void TQRPageView::paintEvent(QPaintEvent* event)

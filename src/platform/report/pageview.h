@@ -22,6 +22,7 @@ public:
     // The zoom at which the page's width, or the whole page, fits into `area` pixels.
     double ZoomForWidth(int areaWidth) const;
     double ZoomToFit(QSize area) const;
+    QSize SizeAt(double percent) const; // of the view, margins included
 
     QSize sizeHint() const override;
 

@@ -46,6 +46,11 @@ TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options
     m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    m_zoomLabel->setMinimumWidth(
+        m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("400 %")) + 12);
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
 
     m_zoomIn = AddAction(QStringLiteral("ZoomIn"), tr("Zoom in"), QStringLiteral("BZOOMIN"),
                          QKeySequence::ZoomIn, &TQRPreview::ZoomIn);
@@ -57,6 +62,7 @@ TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options
               QKeySequence(Qt::Key_W), &TQRPreview::ZoomWidth);
     AddAction(QStringLiteral("Zoom100"), tr("100 %"), QStringLiteral("BZOOM100"),
               QKeySequence(Qt::Key_1), &TQRPreview::Zoom100);
+    m_toolBar->addWidget(m_zoomLabel);
     m_toolBar->addSeparator();
     m_first = AddAction(QStringLiteral("FirstPage"), tr("First"), QStringLiteral("BFIRST"),
                         QKeySequence(Qt::CTRL | Qt::Key_Home), &TQRPreview::First);
@@ -86,7 +92,11 @@ TQRPreview::TQRPreview(const TQRPageList& pages, const TQROutputOptions& options
     // A sheet of paper at a readable size on most screens.
     const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     resize(std::min(available.width() * 3 / 4, 1000), available.height() * 9 / 10);
+    ApplyZoomMode();
     UpdateControls();
+    // The zoom follows the scroll area's own size: the dialog is resized before its layout has
+    // passed the new size on to the scroll area's viewport.
+    m_scroll->installEventFilter(this);
 }
 
 QAction* TQRPreview::AddAction(const QString& name, const QString& text, const QString& glyph,
@@ -122,6 +132,11 @@ QString TQRPreview::PageText() const
     return tr("Page %1 of %2")
         .arg(m_pages.PageCount() == 0 ? 0 : PageIndex() + 1)
         .arg(m_pages.PageCount());
+}
+
+QString TQRPreview::ZoomText() const
+{
+    return tr("%1 %").arg(qRound(Zoom()));
 }
 
 void TQRPreview::ShowPage(int index)
@@ -168,16 +183,26 @@ void TQRPreview::ZoomOut()
 
 void TQRPreview::ApplyZoomMode()
 {
-    const QSize area = m_scroll->viewport()->size();
-    // The scroll bar takes room when the page is taller than the window.
-    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The room without scroll bars: the viewport itself shrinks and grows with them.
+    const QSize area = m_scroll->contentsRect().size();
     switch (m_zoomMode) {
     case TZoomMode::Fit:
         m_view->SetZoom(m_view->ZoomToFit(area));
         break;
-    case TZoomMode::Width:
-        m_view->SetZoom(m_view->ZoomForWidth(area.width() - barWidth));
+    case TZoomMode::Width: {
+        const double width = m_view->ZoomForWidth(area.width());
+        if (m_view->SizeAt(width).height() <= area.height()) {
+            m_view->SetZoom(width);
+            break;
+        }
+        // Taller than the window: the vertical scroll bar takes room, unless the whole page
+        // at a slightly smaller zoom fits without one.
+        const int barWidth =
+            m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        m_view->SetZoom(
+            std::max(m_view->ZoomToFit(area), m_view->ZoomForWidth(area.width() - barWidth)));
         break;
+    }
     case TZoomMode::Percent:
         break;
     }
@@ -194,6 +219,7 @@ void TQRPreview::UpdateControls()
     m_last->setEnabled(index + 1 < count);
     m_zoomIn->setEnabled(Zoom() < TQRPageView::MaxZoom);
     m_zoomOut->setEnabled(Zoom() > TQRPageView::MinZoom);
+    m_zoomLabel->setText(ZoomText());
 }
 
 void TQRPreview::Print()
@@ -206,10 +232,13 @@ void TQRPreview::SavePdf()
     QRSavePagesAsPdf(m_pages, m_options);
 }
 
-void TQRPreview::resizeEvent(QResizeEvent* event)
+bool TQRPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    ApplyZoomMode();
+    if (watched == m_scroll && event->type() == QEvent::Resize) {
+        ApplyZoomMode();
+        UpdateControls();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TQRPreview::keyPressEvent(QKeyEvent* event)

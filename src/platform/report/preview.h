@@ -19,6 +19,8 @@ class TQRPreview : public QDialog
     Q_OBJECT
 
 public:
+    // Fit: the whole page. Width: the page's width, or the whole page when that is larger (a
+    // landscape sheet in a tall window); the first zoom. Percent: a fixed zoom.
     enum class TZoomMode { Fit, Width, Percent };
 
     TQRPreview(const TQRPageList& pages, const TQROutputOptions& options,
@@ -27,6 +29,7 @@ public:
     void ShowPage(int index); // 0-based, clamped
     int PageIndex() const;
     QString PageText() const; // "Page x of y"
+    QString ZoomText() const; // "87 %"
     void SetZoomMode(TZoomMode mode);
     TZoomMode ZoomMode() const { return m_zoomMode; }
     void SetZoom(double percent);
@@ -38,7 +41,7 @@ public:
     const TQRPageList& Pages() const { return m_pages; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -62,11 +65,12 @@ private:
     QScrollArea* m_scroll;
     TQRPageView* m_view;
     QLabel* m_pageLabel;
+    QLabel* m_zoomLabel;
     QAction* m_first = nullptr;
     QAction* m_prior = nullptr;
     QAction* m_next = nullptr;
     QAction* m_last = nullptr;
     QAction* m_zoomIn = nullptr;
     QAction* m_zoomOut = nullptr;
-    TZoomMode m_zoomMode = TZoomMode::Fit;
+    TZoomMode m_zoomMode = TZoomMode::Width;
 };

@@ -52,18 +52,13 @@ bool QRPreviewReport(TQuickRep* report, const TQRRunOptions& options)
         return false;
     TQRPreview preview(engine.Pages(), QRReportOutputOptions(report, options),
                        QApplication::activeWindow());
-    // The report's own wishes for its preview window.
-    switch (report->PrevInitialZoom()) {
-    case QRTypes::qrZoomToWidth:
-        preview.SetZoomMode(TQRPreview::TZoomMode::Width);
-        break;
-    case QRTypes::qrZoom100:
+    // The report's own wishes for its preview window. Nearly every report file says "to fit"
+    // (the stored default); a whole portrait sheet in a window lower than the page is too small
+    // to read, so that opens at the page width too, or the whole page when that is larger.
+    if (report->PrevInitialZoom() == QRTypes::qrZoom100)
         preview.SetZoom(100);
-        break;
-    default:
-        preview.SetZoomMode(TQRPreview::TZoomMode::Fit);
-        break;
-    }
+    else
+        preview.SetZoomMode(TQRPreview::TZoomMode::Width);
     if (report->PreviewInitialState() == QRTypes::wsMaximized)
         preview.setWindowState(Qt::WindowMaximized);
     ShowModalForm(&preview);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -60,6 +61,8 @@ private slots:
     void pdfPagesKeepTheirOrientation();
     void pdfWriteFailureIsReported();
     void previewNavigatesAndZooms();
+    void previewOpensReadable_data();
+    void previewOpensReadable();
     void previewSavesPdfAndPrintsWithoutPrinter();
     void textExport();
     void showcaseLooksRight();
@@ -195,6 +198,95 @@ void TestOutput::previewNavigatesAndZooms()
     shot.save(outputDir() + QStringLiteral("/preview.png"));
     const QImage sheet = preview.PageView()->grab().toImage();
     QVERIFY(inkShare(sheet) > 0.01);
+}
+
+void TestOutput::previewOpensReadable_data()
+{
+    QTest::addColumn<TPrinterOrientation>("orientation");
+    QTest::addColumn<QSize>("room"); // of the page area; empty: the window's own first size
+    QTest::addColumn<QRTypes::TQRZoomState>("wish");
+    QTest::addColumn<QString>("expected"); // "width", "whole" or "100"
+
+    const TPrinterOrientation portrait = poPortrait;
+    const TPrinterOrientation landscape = poLandscape;
+    QTest::newRow("portrait, window as opened")
+        << portrait << QSize() << QRTypes::qrZoomToFit << QStringLiteral("width");
+    QTest::newRow("landscape, window as opened")
+        << landscape << QSize() << QRTypes::qrZoomToFit << QStringLiteral("width");
+    QTest::newRow("portrait, lower than the page")
+        << portrait << QSize(900, 660) << QRTypes::qrZoomToFit << QStringLiteral("width");
+    QTest::newRow("portrait, narrow and tall")
+        << portrait << QSize(500, 1200) << QRTypes::qrZoomToWidth << QStringLiteral("width");
+    // At the full width the page is a little taller than the room: the whole page is larger
+    // than the width beside a scroll bar.
+    QTest::newRow("portrait, almost the page's shape")
+        << portrait << QSize(600, 835) << QRTypes::qrZoomToFit << QStringLiteral("whole");
+    QTest::newRow("landscape, wide window")
+        << landscape << QSize(900, 660) << QRTypes::qrZoomToFit << QStringLiteral("width");
+    QTest::newRow("landscape, wide and low")
+        << landscape << QSize(1200, 460) << QRTypes::qrZoomToFit << QStringLiteral("width");
+    QTest::newRow("at 100 % when the report asks")
+        << portrait << QSize(900, 660) << QRTypes::qrZoom100 << QStringLiteral("100");
+}
+
+void TestOutput::previewOpensReadable()
+{
+    QFETCH(TPrinterOrientation, orientation);
+    QFETCH(QSize, room);
+    QFETCH(QRTypes::TQRZoomState, wish);
+    QFETCH(QString, expected);
+    Report r;
+    r.report->Page()->SetOrientation(orientation);
+    r.report->SetPrevInitialZoom(wish);
+    r.Label(r.Band(rbTitle, 100), QStringLiteral("A readable title"), 0);
+    QVERIFY(r.Prepare());
+
+    TScriptedDialogHandler script;
+    script.AnswerModal(
+        mrOk,
+        [&](QWidget* form) {
+            auto* preview = qobject_cast<TQRPreview*>(form);
+            QVERIFY(preview);
+            auto* scroll = preview->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+            QVERIFY(scroll);
+            preview->show();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            if (!room.isEmpty())
+                preview->resize(room + preview->size() - scroll->contentsRect().size());
+            QApplication::processEvents();
+            const QSize area = scroll->contentsRect().size();
+            if (!room.isEmpty())
+                QCOMPARE(area, room);
+            const QSize view = preview->PageView()->size();
+            const QSize viewport = scroll->viewport()->size();
+            const QString shape = QStringLiteral("zoom %1, view %2x%3, viewport %4x%5")
+                                      .arg(preview->Zoom())
+                                      .arg(view.width())
+                                      .arg(view.height())
+                                      .arg(viewport.width())
+                                      .arg(viewport.height());
+            QVERIFY2(view.width() <= viewport.width(), qPrintable(shape));
+            QVERIFY2(preview->Zoom() >= preview->PageView()->ZoomToFit(area) - 0.01,
+                     qPrintable(shape));
+            if (expected == QLatin1String("width")) {
+                QVERIFY2(view.width() >= viewport.width() - 1, qPrintable(shape));
+            } else if (expected == QLatin1String("whole")) {
+                QVERIFY2(view.height() <= viewport.height(), qPrintable(shape));
+                QVERIFY2(view.height() >= viewport.height() - 1, qPrintable(shape));
+                QCOMPARE(viewport, area); // no scroll bar
+            } else {
+                QCOMPARE(preview->Zoom(), 100.0);
+            }
+            QCOMPARE(preview->findChild<QLabel*>(QStringLiteral("ZoomLabel"))->text(),
+                     QStringLiteral("%1 %").arg(qRound(preview->Zoom())));
+            QString name = QString::fromLatin1(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+            preview->grab().save(outputDir() + QStringLiteral("/preview-first-") + name +
+                                 QStringLiteral(".png"));
+        },
+        QStringLiteral("QRPreview"));
+    QVERIFY(QRPreviewReport(r.report.get()));
+    QVERIFY2(script.Problems().isEmpty(), qPrintable(script.Problems().join('\n')));
 }
 
 void TestOutput::previewSavesPdfAndPrintsWithoutPrinter()
