@@ -9,9 +9,15 @@
 
 #include <QDateTime>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzStartApplication(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = QString::fromUtf8(fuzzsupport::Bytes(data, size));
+    const QString text = QString::fromUtf8(FuzzBytes(data, size));
     const qsizetype cut = text.indexOf(QLatin1Char('\n'));
     const QString expression = cut < 0 ? text : text.left(cut);
     const QString mask = cut < 0 ? QString() : text.mid(cut + 1);

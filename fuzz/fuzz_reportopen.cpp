@@ -1,67 +1,80 @@
 // The road of a report file from disk to paper: opened in a design window as File Open does,
-// prepared and printed to PDF in memory. Every question is answered by a script.
+// printed to PDF as the Print command does (print conditions, parameters, the data, the print
+// and the PDF answer), and saved back as text and binary. Every question is answered "go on".
 
 #include "fuzzsupport.h"
 
 #include "design/designform.h"
-#include "design/kelbasic.h"
-#include "design/regclasses.h"
 #include "design/reportfile.h"
 #include "platform/components/application.h"
-#include "platform/dialogs/scripteddialoghandler.h"
-#include "platform/report/engine.h"
-#include "platform/report/qrprinter.h"
+#include "platform/components/exceptions.h"
+#include "platform/components/objecttext.h"
 #include "platform/report/quickrep.h"
+#include "shell/printcommands.h"
+#include "shell/startup.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPdfWriter>
-#include <QTemporaryDir>
-#include <memory>
 
-namespace {
-QTemporaryDir* Folder()
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QTemporaryDir folder;
-    return &folder;
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzsupport::EnsureApplication();
-    InitKelBasic();
-    RegisterKelStartupClasses();
-    InitReportFiles();
+    FuzzStartApplication(argc, argv);
+    InitializeUnits();
     static TApplication application;
+    // A data module named in a header is never looked for: each input stands alone.
+    DataModuleLoader = [](TComponent*, const QString&, const QString&) { return false; };
     return 0;
 }
 
+namespace {
+
+// The File menu tells the forms apart by extension; here the content does: the binary
+// signature or a resource header where the stream starts (after a file header, if any).
+bool looksBinary(const QByteArray& bytes)
+{
+    qsizetype offset = 0;
+    try {
+        offset = ParseReportFileHead(bytes).StreamOffset;
+    } catch (const Exception&) {
+    }
+    return IsBinaryComponentStream(bytes, offset) || bytes.mid(offset, 2) == "\xff\x0a";
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The first byte picks the form: odd for binary, even for text.
-    const bool binary = size > 0 && (data[0] & 1);
-    const QString name =
-        Folder()->filePath(binary ? QStringLiteral("fuzz.KRP") : QStringLiteral("fuzz.KTX"));
-    {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::Bytes(data, size));
-    }
-    TScriptedDialogHandler dialogs;
-    for (int i = 0; i < 64; ++i)
-        dialogs.AnswerMessage(mrOk);
+    const QByteArray bytes = FuzzBytes(data, size);
+    const QString path = FuzzWriteFile(looksBinary(bytes) ? QStringLiteral("report.KRP")
+                                                          : QStringLiteral("report.KTX"),
+                                       data, size);
+    QFile::remove(FuzzDir() + QStringLiteral("/print.pdf"));
     auto* form = new TfrmKelDesign(Application);
-    if (form->LoadFromFile(name) && form->Report) {
-        TQRReportEngine engine(form->Report);
-        if (engine.Prepare() || engine.Pages().PageCount() > 0) {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(72);
-            QString error;
-            QRRenderPages(engine.Pages(), writer, TQROutputOptions(), &error);
+    if (form->LoadFromFile(path) && form->Report) {
+        {
+            TKelPrintRun run(form);
+            try {
+                run.PrepareBands();
+                run.Execute(false);
+            } catch (const Exception&) {
+                // The Print command shows the message; a report that was read must not crash.
+            }
+        }
+        // Saving may refuse (a kept name the text cannot hold) but never writes wrong text.
+        QByteArray text;
+        try {
+            text = ReportFileBytes(form, true, {}, {});
+        } catch (const Exception&) {
+        }
+        if (!text.isEmpty()) {
+            try {
+                (void)ObjectTextToBinary(text);
+            } catch (const EReadError& e) {
+                FuzzFail("a report saved as text cannot be read again", e.Message());
+            }
+        }
+        try {
+            (void)ReportFileBytes(form, false, {}, {});
+        } catch (const Exception&) {
         }
     }
     delete form;

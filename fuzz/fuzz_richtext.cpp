@@ -6,15 +6,15 @@
 
 #include <QTextDocument>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzzsupport::EnsureApplication();
+    FuzzStartApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = fuzzsupport::Bytes(data, size);
+    const QByteArray bytes = FuzzBytes(data, size);
     (void)ReadRtf(QString::fromLatin1(bytes));
     (void)ReadRichText(QString::fromUtf8(bytes));
     return 0;

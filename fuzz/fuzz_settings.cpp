@@ -5,19 +5,17 @@
 #include "platform/settings/reginifile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzStartApplication(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir folder;
-    const QString name = folder.filePath(QStringLiteral("fuzz.ini"));
+    const QString name = FuzzWriteFile(QStringLiteral("fuzz.ini"), data, size);
     QFile::remove(name + QStringLiteral(".damaged"));
-    {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::Bytes(data, size));
-    }
     TRegIniFile ini(name);
     for (const QString& section : ini.ReadSections())
         for (const QString& ident : ini.ReadSection(section))

@@ -1,29 +1,43 @@
 #pragma once
 
-// What the fuzz targets share: the toolkit they run in and the bytes as Qt types.
+// What the fuzz targets share: one offscreen application, a private folder for the files a
+// target hands to code that reads files, and a dialog handler that answers every question at
+// once so that no input can wait for a person.
 
-#include <QApplication>
+#include "platform/dialogs/dialogs.h"
+
 #include <QByteArray>
+#include <QString>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-namespace fuzzsupport {
+// Makes the application (offscreen, settings and data in the private folder) once per process.
+void FuzzStartApplication(int* argc, char*** argv);
 
-// One application for the whole run, offscreen, as the tests run.
-inline void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+// A folder of this process's own, removed when the process ends normally.
+QString FuzzDir();
 
-inline QByteArray Bytes(const uint8_t* data, size_t size)
+// Writes the input to `name` in FuzzDir() and gives its full path.
+QString FuzzWriteFile(const QString& name, const uint8_t* data, size_t size);
+
+inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-} // namespace fuzzsupport
+// Reports a broken promise of the code under test as a crash, which libFuzzer keeps.
+[[noreturn]] void FuzzFail(const char* what, const QString& detail = {});
+
+// Answers a message box with its first "go on" button (Ignore, OK, Yes) so a damaged
+// file is read as far as it can be; a file to save and a printer get print.pdf in FuzzDir();
+// files to open, colours, fonts and modal forms are cancelled.
+class TFuzzDialogHandler : public TDialogHandler
+{
+public:
+    TModalResult Message(const TMessageRequest& request) override;
+    TFileAnswer File(const TFileRequest& request) override;
+    std::optional<QColor> Color(const QColor& initial) override;
+    std::optional<QFont> Font(const QFont& initial) override;
+    bool Printer(QPrinter& printer, TPrinterDialogKind kind) override;
+    TModalResult ShowModal(QWidget* form) override;
+};

@@ -6,6 +6,7 @@
 #include "design/kelreader.h"
 #include "platform/components/binaryinput.h"
 #include "platform/components/classes.h"
+#include "platform/components/exceptions.h"
 #include "platform/components/objecttext.h"
 #include "platform/components/windows1252.h"
 #include "platform/components/writer.h"
@@ -48,6 +49,21 @@ void AppendWord(QByteArray& out, quint16 value)
 quint16 WordAt(const QByteArray& data, qsizetype at)
 {
     return qFromLittleEndian<quint16>(data.constData() + at);
+}
+
+// What was written as text. A component keeps what it did not know from the file it was read
+// from, as read; from a binary file that may be a name the text form cannot hold. Such a stream
+// is refused rather than written as a text file that could not be opened again.
+QByteArray SavedText(const QByteArray& binary, const QString& what, const QString& otherwise)
+{
+    try {
+        return ObjectBinaryToText(binary);
+    } catch (const EReadError& e) {
+        throw Exception(QStringLiteral("The %1 cannot be saved as text: it keeps a name from the "
+                                       "file it was read from that a text file cannot hold "
+                                       "(%2).\n%3")
+                            .arg(what, e.Message(), otherwise));
+    }
 }
 
 // The whole file, refused when it is too large to be a report or data module.
@@ -304,7 +320,10 @@ QByteArray ReportFileBytes(TComponent* form, bool text, const QString& dmName,
     QByteArray binary;
     TWriter writer(binary);
     writer.WriteRootComponent(form);
-    out.append(text ? ObjectBinaryToText(binary) : binary);
+    out.append(text ? SavedText(binary, QStringLiteral("report"),
+                                QStringLiteral("Nothing was written; save it as a binary report "
+                                               "(KRP) instead."))
+                    : binary);
     return out;
 }
 
@@ -399,7 +418,8 @@ bool WriteDataModuleFile(TKelDataModule* module, const QString& fileName)
     QByteArray binary;
     TWriter writer(binary);
     writer.WriteRootComponent(module);
-    const QByteArray text = ObjectBinaryToText(binary);
+    const QByteArray text =
+        SavedText(binary, QStringLiteral("data module"), QStringLiteral("Nothing was written."));
     const QString shown = QDir::toNativeSeparators(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||

@@ -40,9 +40,12 @@ private:
         m_in.CheckDepth(depth);
         const qsizetype headerAt = m_in.Position();
         const TBinaryInput::Header header = m_in.ReadHeader();
-        if (!IsNameText(header.name.toLatin1(), false) ||
-            !IsNameText(header.className.toLatin1(), false))
-            m_in.ErrorAt(headerAt, QStringLiteral("Invalid component or class name"));
+        const QByteArray name = header.name.toLatin1();
+        const QByteArray className = header.className.toLatin1();
+        if (!name.isEmpty() && !IsNameText(name, false))
+            m_in.ErrorAt(headerAt, QStringLiteral("Invalid component name %1").arg(Shown(name)));
+        if (!IsNameText(className, false))
+            m_in.ErrorAt(headerAt, QStringLiteral("Invalid class name %1").arg(Shown(className)));
         Indent();
         if (header.flags.testFlag(ffInherited))
             m_out.append("inherited ");
@@ -50,9 +53,9 @@ private:
             m_out.append("inline ");
         else
             m_out.append("object ");
-        if (!header.name.isEmpty())
-            m_out.append(header.name.toLatin1() + ": ");
-        m_out.append(header.className.toLatin1());
+        if (!name.isEmpty())
+            m_out.append(name + ": ");
+        m_out.append(className);
         if (header.flags.testFlag(ffChildPos))
             m_out.append(" [" + QByteArray::number(header.position) + ']');
         m_out.append('\n');
@@ -68,33 +71,58 @@ private:
         m_out.append("end\n");
     }
 
-    // A name read from the stream, refused unless the text form can hold it: letters, digits,
-    // underscores and, in property names, dots. Anything else would give text that cannot be
-    // read back.
-    QByteArray ReadName(bool dotted)
+    // A name read from the stream, refused unless the text form reads it back as it stands: a
+    // letter or underscore (in property names and identifiers also a point before one) first,
+    // then letters, digits, underscores and, there, points; a property is not named like the
+    // words that start and end objects. Anything else would give text that cannot be read back.
+    enum class TName { Property, Ident, SetElement };
+    QByteArray ReadName(TName kind)
     {
         const qsizetype at = m_in.Position();
         const QByteArray name = m_in.ReadShortString();
-        if (!IsNameText(name, dotted))
-            m_in.ErrorAt(at, QStringLiteral("Invalid name"));
+        if (kind == TName::SetElement && name.isEmpty())
+            return name; // the end of the set
+        bool ok = IsNameText(name, kind != TName::SetElement);
+        if (ok && kind == TName::Property)
+            for (const char* word : {"object", "inherited", "inline", "end"})
+                ok = ok && name.compare(word, Qt::CaseInsensitive) != 0;
+        if (!ok)
+            m_in.ErrorAt(at, QStringLiteral("Invalid name %1").arg(Shown(name)));
         return name;
     }
 
     static bool IsNameText(const QByteArray& name, bool dotted)
     {
-        for (const char c : name) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '_' || (dotted && c == '.');
-            if (!ok)
+        const auto letter = [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        };
+        if (name.isEmpty())
+            return false;
+        if (!letter(name[0]) && !(dotted && name[0] == '.' && name.size() > 1 && letter(name[1])))
+            return false;
+        for (const char c : name)
+            if (!letter(c) && !(c >= '0' && c <= '9') && !(dotted && c == '.'))
                 return false;
-        }
         return true;
+    }
+
+    // A name for a message: printable characters as they are, others as #code.
+    static QString Shown(const QByteArray& name)
+    {
+        QString shown = QStringLiteral("'");
+        for (const char c : name) {
+            if (c >= ' ' && c <= '~')
+                shown += QLatin1Char(c);
+            else
+                shown += QStringLiteral("#%1").arg(int(quint8(c)));
+        }
+        return shown + QLatin1Char('\'');
     }
 
     void ConvertProperty(int depth)
     {
         Indent();
-        m_out.append(ReadName(true));
+        m_out.append(ReadName(TName::Property));
         m_out.append(" = ");
         ConvertValue(depth + 1);
         m_out.append('\n');
@@ -159,7 +187,7 @@ private:
             ConvertString(m_in.ReadStringBody(type));
             break;
         case TValueType::vaIdent:
-            m_out.append(ReadName(true));
+            m_out.append(ReadName(TName::Ident));
             break;
         case TValueType::vaFalse:
             m_out.append("False");
@@ -180,7 +208,7 @@ private:
             m_out.append('[');
             bool first = true;
             while (true) {
-                const QByteArray element = ReadName(false);
+                const QByteArray element = ReadName(TName::SetElement);
                 if (element.isEmpty())
                     break;
                 if (!first)

@@ -88,6 +88,8 @@ private slots:
     void openedAndSavedAsMade();
     void fontFromTheFileIsTheControlsOwn();
     void binaryFormAfterAResourceHeader();
+    void keptNamesTheTextCannotHold_data();
+    void keptNamesTheTextCannotHold();
     void fixtureReports_data();
     void fixtureReports();
 
@@ -338,6 +340,66 @@ void TestForeignReports::binaryFormAfterAResourceHeader()
     QCOMPARE(dialogs.MessageTexts(), QStringList());
     QVERIFY(form->FindComponent(QStringLiteral("TitleBand")));
     QVERIFY(ObjectBinaryToText(resource + stream).startsWith("object frmKelDesign"));
+}
+
+void TestForeignReports::keptNamesTheTextCannotHold_data()
+{
+    // A binary file may keep, for what this program does not know, a name that a text file
+    // cannot spell; `placeholder` is replaced by `name` in the binary stream.
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("placeholder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("an unknown property") << QByteArray("      XLColumnX = 3\n")
+                                         << QByteArray("XLColumnX") << QByteArray("XL Column");
+    QTest::newRow("an unknown property named like the end of an object")
+        << QByteArray("      XLColumnX = 3\n") << QByteArray("\x09XLColumnX")
+        << QByteArray("\x03"
+                      "End");
+    QTest::newRow("an identifier among the values of an unknown property")
+        << QByteArray("      XLColour = clRedX\n") << QByteArray("clRedX")
+        << QByteArray("cl\x01Red");
+    QTest::newRow("an object of an unknown class")
+        << QByteArray("      object Inner: TSomethingElse\n        Tag = 7\n      end\n")
+        << QByteArray("TSomethingElse") << QByteArray("TSomething:Els");
+}
+
+void TestForeignReports::keptNamesTheTextCannotHold()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, placeholder);
+    QFETCH(QByteArray, name);
+    QByteArray stream = ObjectTextToBinary(windowFile(LabelHead + BandSize + body + "    end\n"));
+    QCOMPARE(stream.count(placeholder), 1);
+    stream.replace(placeholder, name);
+    const QString binary = path(QStringLiteral("kept.KRP"));
+    writeBytes(binary, stream);
+    TScriptedDialogHandler dialogs;
+    for (int i = 0; i < 4; ++i)
+        dialogs.AnswerMessage(mrOk);
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(binary));
+    QVERIFY(form->FindComponent(QStringLiteral("TitleBand")));
+    const qsizetype asked = dialogs.MessageTexts().size();
+
+    // Saved as text, it is refused with the reason; the file there and the modified mark stay.
+    const QString text = path(QStringLiteral("kept.KTX"));
+    writeBytes(text, "the file that was there\n");
+    form->SetModified();
+    QVERIFY(!form->SaveToFile(text));
+    QCOMPARE(dialogs.MessageTexts().size(), asked + 1);
+    const QString message = dialogs.MessageTexts().last();
+    QVERIFY2(message.contains(QStringLiteral("cannot be saved as text")) &&
+                 message.contains(QStringLiteral("KRP")),
+             qPrintable(message));
+    QCOMPARE(fileBytes(text), QByteArray("the file that was there\n"));
+    QVERIFY(form->Modified);
+    QCOMPARE(form->FileName, QFileInfo(binary).absoluteFilePath());
+
+    // Saved as binary, the name is written back as it was read.
+    const QString again = path(QStringLiteral("again.KRP"));
+    QVERIFY(form->SaveToFile(again));
+    QVERIFY(!form->Modified);
+    QVERIFY(fileBytes(again).contains(name));
 }
 
 void TestForeignReports::fixtureReports_data()

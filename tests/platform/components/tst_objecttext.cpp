@@ -104,6 +104,24 @@ void TestObjectText::namesTheTextCannotHold_data()
         << OneProperty("TForm:1", "Form1", "Tag", int5) << false;
     QTest::newRow("a blank in a set element")
         << OneProperty("TForm1", "Form1", "Style", "\x0b" + ShortString("fs Bold") + '\0') << false;
+    QTest::newRow("an empty set converts")
+        << OneProperty("TForm1", "Form1", "Style", QByteArray("\x0b\0", 2)) << true;
+    QTest::newRow("a form without a name converts")
+        << OneProperty("TForm1", "", "Tag", int5) << true;
+    QTest::newRow("a property name with a point first converts")
+        << OneProperty("TForm1", "Form1", ".Tag", int5) << true;
+    QTest::newRow("a property name that starts with a digit")
+        << OneProperty("TForm1", "Form1", "1Tag", int5) << false;
+    QTest::newRow("an empty property name") << OneProperty("TForm1", "Form1", "", int5) << false;
+    QTest::newRow("a property named like the end of an object")
+        << OneProperty("TForm1", "Form1", "End", int5) << false;
+    QTest::newRow("a property named like the start of an object")
+        << OneProperty("TForm1", "Form1", "inherited", int5) << false;
+    QTest::newRow("an empty class name") << OneProperty("", "Form1", "Tag", int5) << false;
+    QTest::newRow("an empty identifier")
+        << OneProperty("TForm1", "Form1", "Color", QByteArray("\x07\0", 2)) << false;
+    QTest::newRow("an identifier that starts with a digit")
+        << OneProperty("TForm1", "Form1", "Color", "\x07" + ShortString("9clRed")) << false;
 }
 
 void TestObjectText::namesTheTextCannotHold()
