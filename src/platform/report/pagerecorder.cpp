@@ -149,6 +149,10 @@ public:
         font.setUnderline(false);
         font.setStrikeOut(false);
         font.setOverline(false);
+        // A layout's font leaves unset what it took from its document's default font; the replay
+        // must not fill those from the output device's font (its family, for one), or the text
+        // would be drawn wider or narrower than it was laid out.
+        font.setResolveMask(QFont::AllPropertiesResolved);
         const double ascent = textItem.ascent();
         TQRDisplayItem& item =
             add(TQRDisplayItem::Text, QRectF(position.x(), position.y() - ascent, textItem.width(),
