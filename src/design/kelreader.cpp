@@ -52,10 +52,19 @@ void TKelReader::ReaderError(TReader& /*reader*/, const QString& message, bool& 
 
 void TKelReader::AskAboutKept()
 {
-    if (!UnknownClasses().isEmpty())
-        ShowMessage(QStringLiteral("This file holds objects of classes this program does not "
-                                   "know: %1.\nThey are kept as they are and saved back with it.")
-                        .arg(ListNames(UnknownClasses())));
+    if (!UnknownClasses().isEmpty()) {
+        QString text =
+            QStringLiteral("This file holds objects of classes this program does not "
+                           "know: %1.\nThey are kept as they are and saved back with it.")
+                .arg(ListNames(UnknownClasses()));
+        // What was read from inside them (a report in another program's panel) is ours to edit.
+        for (const TReadInside& read : ReadInside().mid(0, MaxListedNames))
+            if (!read.Around.isEmpty())
+                text += QStringLiteral("\n%1, inside %2, is opened for editing and saved back in "
+                                       "its place.")
+                            .arg(read.Component, read.Around.last());
+        ShowMessage(text);
+    }
     // One question per class and property name, in the order they were first met.
     struct Group
     {

@@ -178,20 +178,66 @@ bool IsReportClass(const TComponentClass* cls)
     return cls && cls->inheritsFrom(&TQuickRep::staticMetaObject);
 }
 
-TReportRoot ClassifyReportRoot(const QByteArray& data, qsizetype offset, const QString& windowClass,
-                               QString& className)
+bool IsInsideReport(const TComponentClass& cls)
 {
+    return IsReportClass(&cls);
+}
+
+// Whether the objects from `input`'s position on, up to their end marker, hold a band, a report,
+// or a report inside objects of classes we do not know.
+struct TChildReports
+{
+    bool Band = false;
+    bool Report = false;
+    bool Inside = false;
+};
+
+TChildReports ScanRootChildren(TBinaryInput& input)
+{
+    TChildReports found;
+    while (input.PeekByte() != 0) {
+        const qsizetype at = input.Position();
+        const TComponentClass* childClass = FindComponentClass(input.ReadHeader().className);
+        found.Band = found.Band ||
+                     (childClass && childClass->inheritsFrom(&TQRCustomBand::staticMetaObject));
+        found.Report = found.Report || IsReportClass(childClass);
+        input.SetPosition(at);
+        if (!childClass && !found.Inside)
+            found.Inside = FindInsideUnknown(input, 1, IsInsideReport).At >= 0;
+        input.SetPosition(at);
+        input.SkipObject(1);
+    }
+    return found;
+}
+
+// `reportChild`: the root holds a report of its own, so none is read from inside an object of
+// another program.
+TReportRoot ClassifyReportRoot(const QByteArray& data, qsizetype offset, const QString& windowClass,
+                               QString& className, bool& reportChild)
+{
+    reportChild = false;
     TBinaryInput input(data, offset);
     input.ReadSignature();
     className = input.ReadHeader().className;
-    if (className.compare(windowClass, Qt::CaseInsensitive) == 0)
-        return TReportRoot::Window;
     const TComponentClass* cls = FindComponentClass(className);
+    if (className.compare(windowClass, Qt::CaseInsensitive) == 0 ||
+        (cls && !IsReportClass(cls) && cls->inheritsFrom(&TForm::staticMetaObject))) {
+        // A window: damage found here is left for the reader to report.
+        try {
+            while (input.PeekByte() != 0) {
+                input.ReadShortString();
+                input.SkipValue(1);
+            }
+            input.ReadByte();
+            reportChild = ScanRootChildren(input).Report;
+        } catch (const EReadError&) {
+        }
+        return TReportRoot::Window;
+    }
     if (IsReportClass(cls))
         return TReportRoot::Report;
     if (cls)
-        return cls->inheritsFrom(&TForm::staticMetaObject) ? TReportRoot::Window
-                                                           : TReportRoot::Other;
+        return TReportRoot::Other;
     // A class of another program: its own lines and its children tell what it derives from.
     bool reportLines = false;
     while (input.PeekByte() != 0) {
@@ -202,17 +248,11 @@ TReportRoot ClassifyReportRoot(const QByteArray& data, qsizetype offset, const Q
     input.ReadByte();
     if (reportLines)
         return TReportRoot::Report;
-    bool reportChild = false;
-    while (input.PeekByte() != 0) {
-        const qsizetype at = input.Position();
-        const TComponentClass* childClass = FindComponentClass(input.ReadHeader().className);
-        if (childClass && childClass->inheritsFrom(&TQRCustomBand::staticMetaObject))
-            return TReportRoot::Report;
-        reportChild = reportChild || IsReportClass(childClass);
-        input.SetPosition(at);
-        input.SkipObject(1);
-    }
-    return reportChild ? TReportRoot::Window : TReportRoot::Other;
+    const TChildReports children = ScanRootChildren(input);
+    if (children.Band)
+        return TReportRoot::Report;
+    reportChild = children.Report;
+    return children.Report || children.Inside ? TReportRoot::Window : TReportRoot::Other;
 }
 
 // Reads the component stream at `offset` of `data` into the design window, and asks about
@@ -220,7 +260,9 @@ TReportRoot ClassifyReportRoot(const QByteArray& data, qsizetype offset, const Q
 void ReadReportStream(TCustomKelDesignForm* form, const QByteArray& data, qsizetype offset)
 {
     QString className;
-    const TReportRoot root = ClassifyReportRoot(data, offset, form->ClassName(), className);
+    bool reportChild = false;
+    const TReportRoot root =
+        ClassifyReportRoot(data, offset, form->ClassName(), className, reportChild);
     if (root == TReportRoot::Other)
         throw EReadError(QStringLiteral("The file holds a %1, which is neither a report nor a "
                                         "window with a report; only reports can be opened here")
@@ -231,6 +273,16 @@ void ReadReportStream(TCustomKelDesignForm* form, const QByteArray& data, qsizet
         report->setParent(form);
         reader.ReadRootInto(form, report);
     } else {
+        // The window's report may stand inside a panel or the like of another program: the
+        // first one found there is the window's, unless the window holds one of its own. The
+        // objects around it are kept and written back around it.
+        bool found = reportChild;
+        reader.ReadInsideUnknown = [&found](const TComponentClass& cls) {
+            if (found || !IsReportClass(&cls))
+                return false;
+            found = true;
+            return true;
+        };
         reader.ReadRootComponent(form);
     }
     reader.AskAboutKept();

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // What a component stream held that this program does not know, kept with the component it was
@@ -18,6 +20,12 @@ struct TKeptObject
 {
     int Position = 0; // among the siblings it was read with
     QByteArray Bytes; // header, properties, children and end marker, as streamed
+    // An object of ours that stood inside (a report inside a panel of another program) is read
+    // for real: then Bytes ends where its header began, After holds the rest of the kept object,
+    // and Levels says how many kept objects stand around it.
+    QPointer<QObject> Inside;
+    QByteArray After;
+    int Levels = 0;
 };
 
 struct TKeptStream

@@ -43,6 +43,35 @@ TFindGlobalComponentProc SetFindGlobalComponent(TFindGlobalComponentProc proc)
     return previous;
 }
 
+TObjectInside FindInsideUnknown(TBinaryInput& input, int depth,
+                                const std::function<bool(const TComponentClass&)>& wanted)
+{
+    input.CheckDepth(depth);
+    const qsizetype at = input.Position();
+    const TBinaryInput::Header header = input.ReadHeader();
+    if (const TComponentClass* cls = FindComponentClass(header.className)) {
+        if (wanted(*cls))
+            return {at, {}};
+        input.SetPosition(at);
+        input.SkipObject(depth);
+        return {};
+    }
+    while (input.PeekByte() != 0) {
+        input.ReadShortString();
+        input.SkipValue(depth + 1);
+    }
+    input.ReadByte();
+    while (input.PeekByte() != 0) {
+        TObjectInside found = FindInsideUnknown(input, depth + 1, wanted);
+        if (found.At >= 0) {
+            found.Around.prepend(header);
+            return found;
+        }
+    }
+    input.ReadByte();
+    return {};
+}
+
 TReader::TReader(const QByteArray& data, qsizetype offset) : m_in(data, offset) {}
 
 TReader::~TReader() = default;
@@ -369,12 +398,7 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
     if (!component) {
         const TComponentClass* cls = FindComponentClass(header.className);
         if (!cls && KeepUnknown && streamParent) {
-            // Kept as it stands, children and all, to be written back in its place.
-            m_in.SetPosition(headerAt);
-            m_in.SkipObject(depth);
-            streamParent->Kept().Objects.append({position, m_in.Slice(headerAt, m_in.Position())});
-            if (!m_unknownClasses.contains(header.className, Qt::CaseInsensitive))
-                m_unknownClasses.append(header.className);
+            KeepUnknownObject(header, headerAt, depth, streamParent, position);
             return nullptr;
         }
         if (!cls)
@@ -415,6 +439,55 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         throw;
     }
     return component;
+}
+
+void TReader::NoteUnknownClass(const QString& className)
+{
+    if (!m_unknownClasses.contains(className, Qt::CaseInsensitive))
+        m_unknownClasses.append(className);
+}
+
+void TReader::KeepUnknownObject(const TBinaryInput::Header& header, qsizetype headerAt, int depth,
+                                TComponent* streamParent, int position)
+{
+    m_in.SetPosition(headerAt);
+    TObjectInside inside;
+    if (ReadInsideUnknown)
+        inside = FindInsideUnknown(m_in, depth, ReadInsideUnknown);
+    else
+        m_in.SkipObject(depth);
+    if (inside.At < 0) {
+        // Kept as it stands, children and all, to be written back in its place.
+        TKeptObject kept;
+        kept.Position = position;
+        kept.Bytes = m_in.Slice(headerAt, m_in.Position());
+        streamParent->Kept().Objects.append(kept);
+        NoteUnknownClass(header.className);
+        return;
+    }
+    // What stands around the object of ours is kept in two pieces, before and after it.
+    TKeptObject kept;
+    kept.Position = position;
+    kept.Bytes = m_in.Slice(headerAt, inside.At);
+    kept.Levels = int(inside.Around.size());
+    TReadInside read;
+    for (const TBinaryInput::Header& around : std::as_const(inside.Around)) {
+        NoteUnknownClass(around.className);
+        read.Around.append(around.name);
+    }
+    m_in.SetPosition(inside.At);
+    TComponent* component = ReadComponent(depth + kept.Levels, streamParent, position);
+    const qsizetype afterAt = m_in.Position();
+    for (int level = kept.Levels; level > 0; --level) {
+        while (m_in.PeekByte() != 0)
+            m_in.SkipObject(depth + level);
+        m_in.ReadByte();
+    }
+    kept.After = m_in.Slice(afterAt, m_in.Position());
+    kept.Inside = component ? component->object() : nullptr;
+    streamParent->Kept().Objects.append(kept);
+    read.Component = component ? component->Name() : QString();
+    m_readInside.append(read);
 }
 
 void TReader::ReadProperties(TComponent* component, int depth)

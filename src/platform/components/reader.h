@@ -14,6 +14,22 @@
 #include <memory>
 
 class TPersistent;
+struct TComponentClass;
+
+// An object found inside another one: where its header stands, and the headers of the objects
+// around it, outermost first.
+struct TObjectInside
+{
+    qsizetype At = -1;
+    QList<TBinaryInput::Header> Around;
+};
+
+// The first object that `wanted` accepts inside the object at `input`'s position, looking only
+// into objects of classes that are not registered (that object included, when it is one); a
+// registered class that `wanted` refuses is not looked into. Not found: At is -1 and `input`
+// stands after the object. Errors as for reading; nesting is bounded as for reading.
+TObjectInside FindInsideUnknown(TBinaryInput& input, int depth,
+                                const std::function<bool(const TComponentClass&)>& wanted);
 
 // Resolves the first part of a cross-root reference ("DataModule1" of
 // "DataModule1.Table1"); replaceable, see SetFindGlobalComponent.
@@ -53,6 +69,17 @@ public:
     };
     const QList<TUnknownProperty>& UnknownProperties() const { return m_unknownProperties; }
     const QStringList& UnknownClasses() const { return m_unknownClasses; }
+    // With KeepUnknown: an object of a class this accepts is read for real where it stands
+    // inside objects of unknown classes (a report inside another program's panel); those are
+    // kept around it (TKeptObject::Inside) and it is read as a child of their stream parent.
+    // Asked for each registered class met inside them.
+    std::function<bool(const TComponentClass& cls)> ReadInsideUnknown;
+    struct TReadInside
+    {
+        QString Component;
+        QStringList Around; // the names of the kept objects around it, outermost first
+    };
+    const QList<TReadInside>& ReadInside() const { return m_readInside; }
 
     // Reads signature and root object into `root`, or into a new instance of the stored class
     // (owned by nobody; the caller owns it) when `root` is null. The root keeps its stored name
@@ -110,6 +137,9 @@ private:
     // `position` among its siblings.
     TComponent* ReadComponent(int depth, TComponent* streamParent, int position);
     void ReadChildren(TComponent* streamParent, int depth);
+    void KeepUnknownObject(const TBinaryInput::Header& header, qsizetype headerAt, int depth,
+                           TComponent* streamParent, int position);
+    void NoteUnknownClass(const QString& className);
     bool KeepProperty(const QString& name, qsizetype valueStart, int depth);
     void ReadProperties(TComponent* component, int depth);
     void ReadProperty(QObject* instance, int depth);
@@ -134,5 +164,6 @@ private:
     QString m_lastKnown;                // the last property of m_keptTarget that was ours
     QList<TUnknownProperty> m_unknownProperties;
     QStringList m_unknownClasses;
+    QList<TReadInside> m_readInside;
     QList<QPointer<QObject>> m_loaded; // read components, in read order
 };

@@ -172,23 +172,38 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
             WriteRemainingKeptProperties();
         m_kept = nullptr;
         WriteListEnd();
-        // Objects of classes we do not know stand where they were among the children.
+        // Objects of classes we do not know stand where they were among the children; a child
+        // that was read inside one of them is written there again.
         const QList<TKeptObject> objects = kept ? kept->Objects : QList<TKeptObject>();
+        QList<TComponent*> children;
+        component->GetChildren([&](TComponent* child) { children.append(child); }, m_root);
+        auto inside = [&](const TKeptObject& object) -> TComponent* {
+            TComponent* child = object.Inside ? AsComponent(object.Inside.data()) : nullptr;
+            return children.contains(child) ? child : nullptr;
+        };
+        QList<TComponent*> writtenInside;
+        for (const TKeptObject& object : objects)
+            if (TComponent* child = inside(object))
+                writtenInside.append(child);
         qsizetype nextObject = 0;
         int position = 0;
         auto writeObjectsUpTo = [&](int upTo) {
             while (nextObject < objects.size() && objects.at(nextObject).Position <= upTo) {
-                WriteKeptObject(objects.at(nextObject++));
+                const TKeptObject& object = objects.at(nextObject++);
+                WriteKeptObject(object);
+                if (TComponent* child = inside(object))
+                    WriteComponentAt(child, depth + 1 + object.Levels);
+                m_out.WriteRaw(object.After.constData(), object.After.size());
                 ++position;
             }
         };
-        component->GetChildren(
-            [&](TComponent* child) {
-                writeObjectsUpTo(position);
-                WriteComponentAt(child, depth + 1);
-                ++position;
-            },
-            m_root);
+        for (TComponent* child : std::as_const(children)) {
+            if (writtenInside.contains(child))
+                continue;
+            writeObjectsUpTo(position);
+            WriteComponentAt(child, depth + 1);
+            ++position;
+        }
         writeObjectsUpTo(std::numeric_limits<int>::max());
         WriteListEnd();
     } catch (...) {

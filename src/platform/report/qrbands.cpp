@@ -160,8 +160,10 @@ void TQRCustomBand::PlaceBand(int left, int top, int width)
         int(std::lround(QRUnits::TenthMMToPixels(double(m_size->HeightValue()), zoom)));
     m_placing = true;
     // Files made elsewhere store band widths cut to their own pixels (718 where we would say
-    // 719): what was read is kept, so an untouched report writes back the same numbers.
-    if (m_storedWidth)
+    // 719): what was read is kept, so an untouched report writes back the same numbers. The
+    // report may place its bands before they are done reading (its Loaded comes first).
+    const bool reading = ComponentState().testFlag(csReading);
+    if (m_storedWidth || (reading && m_size->WidthValue() > 0))
         width = int(std::lround(QRUnits::TenthMMToPixels(double(m_size->WidthValue()), zoom)));
     else if (std::lround(QRUnits::TenthMMToPixels(double(m_size->WidthValue()), zoom)) != width)
         m_size->SetWidthValue(QRUnits::PixelsToTenthMM(width, zoom));

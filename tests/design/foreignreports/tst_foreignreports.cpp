@@ -52,6 +52,26 @@ QStringList valueLists(const QByteArray& text)
     return found;
 }
 
+// The "object Name: TClass" lines below the root, as they stand, in file order.
+QStringList objectLines(const QByteArray& text)
+{
+    QStringList found;
+    for (const QByteArray& line : text.split('\n').mid(1)) {
+        const QString trimmed = QString::fromLatin1(line).trimmed();
+        if (trimmed.startsWith(QLatin1String("object ")))
+            found << QString::fromLatin1(line).trimmed();
+    }
+    return found;
+}
+
+// A report with a title band, its lines indented by `indent` spaces.
+QByteArray reportObject(const QByteArray& name, int indent, const QByteArray& lines = {})
+{
+    const QByteArray pad(indent, ' ');
+    return pad + "object " + name + ": TQuickRep\n" + lines + pad + "  object " + name +
+           "Title: TQRBand\n" + pad + "    BandType = rbTitle\n" + pad + "  end\n" + pad + "end\n";
+}
+
 // The lines of `text` that start with `prefix` after their indent, sorted.
 QStringList linesStarting(const QByteArray& text, const QRegularExpression& prefix)
 {
@@ -86,6 +106,10 @@ private slots:
     void cleanup();
     void openedAndSavedAsMade_data();
     void openedAndSavedAsMade();
+    void theWindowsReportAmongObjectsOfAnotherProgram_data();
+    void theWindowsReportAmongObjectsOfAnotherProgram();
+    void objectsAroundAReportDamagedOrTooDeep_data();
+    void objectsAroundAReportDamagedOrTooDeep();
     void fontFromTheFileIsTheControlsOwn();
     void binaryFormAfterAResourceHeader();
     void keptNamesTheTextCannotHold_data();
@@ -172,6 +196,25 @@ void TestForeignReports::openedAndSavedAsMade_data()
     QTest::newRow("a band stored a pixel narrower than the page keeps its width")
         << windowFile(LabelHead + BandSize + "    end\n") << 0
         << QByteArrayList{"      Width = 718\n", BandSize} << QByteArrayList{"Width = 719"};
+    QTest::newRow("a band wider than the page keeps its width")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n"
+                      "  object QuickRep: TQuickRep\n"
+                      "    Width = 865\n"
+                      "    Height = 1123\n"
+                      "    object WideBand: TQRBand\n"
+                      "      Left = 38\n"
+                      "      Top = 38\n"
+                      "      Width = 789\n"
+                      "      Height = 40\n"
+                      "      Size.Values = (\n"
+                      "        105.833333333333300000\n"
+                      "        2087.562500000000000000)\n"
+                      "      BandType = rbTitle\n"
+                      "    end\n"
+                      "  end\n"
+                      "end\n")
+        << 0 << QByteArrayList{"      Width = 789\n", "        2087.562500000000000000)\n"}
+        << QByteArrayList{};
     QTest::newRow("Enabled of a band and of a printable")
         << windowFile(LabelHead +
                       "      Size.Values = (\n        105.833333333333300000\n"
@@ -259,6 +302,33 @@ void TestForeignReports::openedAndSavedAsMade_data()
                           "    BeforePrint = QuickRepBeforePrint\n", "    ReportTitle = 'Ledger'\n",
                           "      Master = qrLedger\n"}
         << QByteArrayList{"TqrLedger"};
+    // Another program's form with its report on a panel, beside other controls of its own.
+    const QByteArray panelBefore = "  object Panel1: TPanel\n"
+                                   "    Align = alClient\n"
+                                   "    BevelOuter = bvNone\n"
+                                   "    object Button1: TButton\n"
+                                   "      Caption = 'Go'\n"
+                                   "    end\n";
+    const QByteArray panelAfter = "    object Edit1: TEdit\n"
+                                  "      Text = 'x'\n"
+                                  "    end\n"
+                                  "  end\n"
+                                  "end\n";
+    QTest::newRow("a report on a panel of another program is the window's, saved back on it")
+        << QByteArray("object Report1Form: TReport1Form\n"
+                      "  Caption = 'List'\n" +
+                      panelBefore +
+                      "    object QuickRep1: TQuickRep\n"
+                      "      ReportTitle = 'On a panel'\n"
+                      "      XLColumns = 2\n" +
+                      QByteArray(LabelHead).replace("    ", "      ") +
+                      QByteArray(BandSize).replace("      ", "        ") + "      end\n" +
+                      "    end\n" + panelAfter)
+        << 2
+        << QByteArrayList{panelBefore + "    object QuickRep1: TQuickRep\n",
+                          "      ReportTitle = 'On a panel'\n      XLColumns = 2\n",
+                          "        BandType = rbTitle\n      end\n    end\n" + panelAfter}
+        << QByteArrayList{"object QuickRep: TQuickRep"};
 }
 
 void TestForeignReports::openedAndSavedAsMade()
@@ -267,33 +337,196 @@ void TestForeignReports::openedAndSavedAsMade()
     QFETCH(int, questions);
     QFETCH(QByteArrayList, written);
     QFETCH(QByteArrayList, absent);
-    const QString name = path(QStringLiteral("made-elsewhere.KTX"));
+    // The same file as text and in the binary form.
+    for (const bool binary : {false, true}) {
+        const QString suffix = binary ? QStringLiteral(".KRP") : QStringLiteral(".KTX");
+        const QString name = path(QStringLiteral("made-elsewhere") + suffix);
+        writeBytes(name, binary ? ObjectTextToBinary(file) : file);
+        TScriptedDialogHandler dialogs;
+        for (int i = 0; i < 20; ++i)
+            dialogs.AnswerMessage(mrOk);
+        TfrmKelDesign* form = newWindow();
+        QVERIFY(form->LoadFromFile(name));
+        QCOMPARE(dialogs.MessageTexts().size(), questions);
+        QVERIFY(form->Report);
+
+        const QString saved = path(QStringLiteral("saved") + suffix);
+        QVERIFY(form->SaveToFile(saved));
+        auto asText = [binary](const QByteArray& bytes) {
+            return binary ? ObjectBinaryToText(bytes) : bytes;
+        };
+        const QByteArray text = asText(fileBytes(saved));
+        for (const QByteArray& piece : written)
+            QVERIFY2(text.contains(piece),
+                     (suffix.toLatin1() + ": " + piece + "\n--- not in ---\n" + text).constData());
+        for (const QByteArray& piece : absent)
+            QVERIFY2(!text.contains(piece),
+                     (suffix.toLatin1() + ": " + piece + "\n--- in ---\n" + text).constData());
+
+        // What was kept survives a second round unchanged.
+        TfrmKelDesign* again = newWindow();
+        QVERIFY(again->LoadFromFile(saved));
+        const QString savedAgain = path(QStringLiteral("saved-again") + suffix);
+        QVERIFY(again->SaveToFile(savedAgain));
+        auto components = [](const QByteArray& bytes) {
+            return bytes.mid(bytes.indexOf("\n  object "));
+        };
+        QCOMPARE(components(asText(fileBytes(savedAgain))), components(text));
+    }
+}
+
+void TestForeignReports::theWindowsReportAmongObjectsOfAnotherProgram_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("report"); // the window's report
+    QTest::addColumn<QString>("message");
+    // XLNote is a property we do not know: a report kept whole asks nothing about it.
+    const QByteArray note = "      XLNote = 'kept'\n";
+    QTest::newRow("two containers deep")
+        << QByteArray("object F: TAnotherForm\n"
+                      "  object Pages: TPageControl\n"
+                      "    object Sheet1: TTabSheet\n"
+                      "      Caption = 'One'\n"
+                      "    end\n"
+                      "    object Sheet2: TTabSheet\n" +
+                      reportObject("Inner", 6) +
+                      "      object After: TLabel\n"
+                      "      end\n"
+                      "    end\n"
+                      "  end\n"
+                      "end\n")
+        << "Inner"
+        << "TPageControl, TTabSheet.\nThey are kept as they are and saved back with "
+           "it.\nInner, inside Sheet2, is opened for editing and saved back in its place.";
+    QTest::newRow("the window's own report first, another on a panel after it")
+        << QByteArray("object F: TAnotherForm\n" + reportObject("Own", 2) +
+                      "  object Panel1: TPanel\n" + reportObject("OnPanel", 4, note) +
+                      "  end\n"
+                      "end\n")
+        << "Own"
+        << "know: TPanel.\nThey are kept as they are and saved back with it.";
+    QTest::newRow("the window's own report after one on a panel")
+        << QByteArray("object F: TAnotherForm\n"
+                      "  object Panel1: TPanel\n" +
+                      reportObject("OnPanel", 4, note) + "  end\n" + reportObject("Own", 2) +
+                      "end\n")
+        << "Own"
+        << "know: TPanel.\nThey are kept as they are and saved back with it.";
+    QTest::newRow("two panels with a report each: the first")
+        << QByteArray("object F: TAnotherForm\n"
+                      "  object Panel1: TPanel\n" +
+                      reportObject("First", 4) +
+                      "  end\n"
+                      "  object Panel2: TPanel\n" +
+                      reportObject("Second", 4, note) +
+                      "  end\n"
+                      "end\n")
+        << "First"
+        << "TPanel.\nThey are kept as they are and saved back with it.\nFirst, inside "
+           "Panel1, is opened";
+    QTest::newRow("a report inside the window's report stays kept in it")
+        << QByteArray("object F: TAnotherForm\n"
+                      "  object Panel1: TPanel\n"
+                      "    object Outer: TQuickRep\n"
+                      "      object OuterTitle: TQRBand\n"
+                      "        BandType = rbTitle\n"
+                      "      end\n"
+                      "      object Holder: THolder\n" +
+                      reportObject("Nested", 8, "    " + note) +
+                      "      end\n"
+                      "    end\n"
+                      "  end\n"
+                      "end\n")
+        << "Outer"
+        << "TPanel, THolder.\nThey are kept as they are and saved back with it.\nOuter, "
+           "inside Panel1, is opened";
+}
+
+void TestForeignReports::theWindowsReportAmongObjectsOfAnotherProgram()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, report);
+    QFETCH(QString, message);
+    const QString name = path(QStringLiteral("among.KTX"));
     writeBytes(name, file);
     TScriptedDialogHandler dialogs;
-    for (int i = 0; i < 20; ++i)
-        dialogs.AnswerMessage(mrOk);
+    dialogs.AnswerMessage(mrOk);
     TfrmKelDesign* form = newWindow();
     QVERIFY(form->LoadFromFile(name));
-    QCOMPARE(dialogs.MessageTexts().size(), questions);
+    // One message, saying what is kept and which report opens; nothing is asked.
+    const QStringList messages = dialogs.MessageTexts();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(message), qPrintable(messages.first()));
     QVERIFY(form->Report);
+    QCOMPARE(form->Report->Name(), report);
+    QVERIFY(form->Report->Bands()->TitleBand());
+    QVERIFY(form->Report->isVisibleTo(form));
 
-    const QString saved = path(QStringLiteral("saved.KTX"));
+    const QString saved = path(QStringLiteral("among-saved.KTX"));
     QVERIFY(form->SaveToFile(saved));
     const QByteArray text = fileBytes(saved);
-    for (const QByteArray& piece : written)
-        QVERIFY2(text.contains(piece), (piece + "\n--- not in ---\n" + text).constData());
-    for (const QByteArray& piece : absent)
-        QVERIFY2(!text.contains(piece), (piece + "\n--- in ---\n" + text).constData());
+    QCOMPARE(objectLines(text), objectLines(file));
+    QVERIFY2(text.count("XLNote = 'kept'") == file.count("XLNote = 'kept'"), text.constData());
+}
 
-    // What was kept survives a second round unchanged.
+void TestForeignReports::objectsAroundAReportDamagedOrTooDeep_data()
+{
+    QTest::addColumn<int>("levels"); // panels around the report
+    QTest::addColumn<int>("cut");    // bytes missing at the end
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("root"); // our window's class: the reader meets the damage
+    for (const QByteArray& root : {QByteArray("TAnotherForm"), QByteArray("TfrmKelDesign")}) {
+        QTest::addRow("150 levels open, %s", root.constData()) << 150 << 0 << "" << root;
+        QTest::addRow("a thousand levels, %s", root.constData())
+            << 1000 << 0 << "nested more than" << root;
+        QTest::addRow("a hundred thousand levels, %s", root.constData())
+            << 100000 << 0 << "nested more than" << root;
+        QTest::addRow("the last end marker missing, %s", root.constData())
+            << 3 << 1 << "unexpected end of data" << root;
+        QTest::addRow("cut after the report, %s", root.constData())
+            << 3 << 3 << "unexpected end of data" << root;
+        QTest::addRow("cut inside the report, %s", root.constData())
+            << 3 << 5 << "unexpected end of data" << root;
+    }
+}
+
+void TestForeignReports::objectsAroundAReportDamagedOrTooDeep()
+{
+    // Written in the binary form by hand: the text form refuses such nesting before reading.
+    QFETCH(int, levels);
+    QFETCH(int, cut);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, root);
+    const bool opens = message.isEmpty();
+    auto header = [](const QByteArray& className, const QByteArray& name) {
+        return char(className.size()) + className + char(name.size()) + name + '\0';
+    };
+    QByteArray stream = "TPF0" + header(root, "F");
+    for (int i = 0; i < levels; ++i)
+        stream += header("TPanel", "P" + QByteArray::number(i));
+    stream += header("TQuickRep", "Deep") + '\0';
+    for (int i = 0; i <= levels; ++i)
+        stream += '\0';
+    stream.chop(cut);
+    const QString name = path(QStringLiteral("deep.KRP"));
+    writeBytes(name, stream);
+    TScriptedDialogHandler dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.AnswerMessage(mrOk);
+    TfrmKelDesign* form = newWindow();
+    QCOMPARE(form->LoadFromFile(name), opens);
+    QVERIFY(form->Report);
+    QCOMPARE(form->Report->Name(), opens ? QStringLiteral("Deep") : QStringLiteral("QuickRep"));
+    if (!opens) {
+        QVERIFY2(dialogs.MessageTexts().join('|').contains(message),
+                 qPrintable(dialogs.MessageTexts().join('|')));
+        return;
+    }
+    const QString saved = path(QStringLiteral("deep-saved.KRP"));
+    QVERIFY(form->SaveToFile(saved));
     TfrmKelDesign* again = newWindow();
     QVERIFY(again->LoadFromFile(saved));
-    const QString savedAgain = path(QStringLiteral("saved-again.KTX"));
-    QVERIFY(again->SaveToFile(savedAgain));
-    auto components = [](const QByteArray& bytes) {
-        return bytes.mid(bytes.indexOf("\n  object "));
-    };
-    QCOMPARE(components(fileBytes(savedAgain)), components(text));
+    QCOMPARE(again->Report->Name(), QStringLiteral("Deep"));
 }
 
 void TestForeignReports::fontFromTheFileIsTheControlsOwn()
@@ -414,6 +647,8 @@ void TestForeignReports::fixtureReports_data()
                                    .arg(QLatin1String(name));
     QTest::newRow("report under a form")
         << QStringLiteral(KEL_FIXTURES_DIR "/forms/Noein__Sibri/forms__reports__report2.dfm");
+    QTest::newRow("report on a panel of a form")
+        << QStringLiteral(KEL_FIXTURES_DIR "/forms/Noein__Sibri/forms__reports__report1.dfm");
 }
 
 void TestForeignReports::fixtureReports()
