@@ -73,6 +73,7 @@ private slots:
         InitReportFiles();
     }
     void newSaveCloseReopen();
+    void reportOnAPanelOfAnotherProgram();
 };
 
 void TestFileScreenshots::newSaveCloseReopen()
@@ -149,6 +150,33 @@ void TestFileScreenshots::newSaveCloseReopen()
     QVERIFY(Stack({main->grab(), inserted, saved, menu, back}).save(path));
     qInfo("new, save as, close, reopen: %s", qPrintable(path));
     QCOMPARE(fixture.dialogs.MessageTexts(), QStringList());
+}
+
+void TestFileScreenshots::reportOnAPanelOfAnotherProgram()
+{
+    // A form of another program holding its report on a panel: the report is what opens.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report1.KTX"));
+    QVERIFY(QFile::copy(
+        QStringLiteral(KEL_FIXTURES_DIR "/forms/Noein__Sibri/forms__reports__report1.dfm"), file));
+    TShellFixture fixture;
+    TfrmKelmar* main = fixture.main;
+    fixture.dialogs.AnswerMessage(mrOk);
+    QVERIFY(main->KelOpenFile(file));
+    auto* form = dynamic_cast<TfrmKelDesign*>(main->ActiveDesignForm.data());
+    QVERIFY(form);
+    TShellFixture::Activate(form);
+    form->resize(900, 560);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Report->Name(), QStringLiteral("QuickRep1"));
+    QVERIFY(form->Report->isVisible());
+    QVERIFY(
+        form->FindComponent(QStringLiteral("QRLabel1"))->object()->property("visible").toBool());
+    const QStringList messages = fixture.dialogs.MessageTexts();
+    QCOMPARE(messages.size(), 1);
+    const QString path = ShellScreenshotPath(QStringLiteral("report-on-a-panel.png"));
+    QVERIFY(Stack({main->grab(), WithCaption(form)}).save(path));
+    qInfo("%s\n%s", qPrintable(path), qPrintable(messages.first()));
 }
 
 QTEST_MAIN(TestFileScreenshots)
