@@ -143,6 +143,9 @@ public:
     int SelectionIndex = -1;
     bool FieldListValid = false;
     QString FileName;
+    // The window's caption as the file gave it (a form of another program has one), written
+    // back as it was; the title bar shows the report's title or file name instead.
+    QString FileCaption;
     // The data module whose data sets the report uses (a TKelDataModule).
     TComponentRef<TComponent> DataModule;
     TParamList ParamList;

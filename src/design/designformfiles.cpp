@@ -91,11 +91,12 @@ bool TCustomKelDesignForm::SaveToFile(const QString& fileName)
     Selection->FreeHandles();
     BeforeSave();
 
-    // The window is written as the stream's root without its caption, icon and handlers; the
-    // report sits on the window itself, so that it is written as the window's child.
+    // The window is written as the stream's root with the caption its file gave it, without its
+    // icon and handlers; the report sits on the window itself, so that it is written as the
+    // window's child.
     const QString caption = windowTitle();
     const QIcon icon = windowIcon();
-    setWindowTitle(QString());
+    setWindowTitle(FileCaption);
     setWindowIcon(QIcon());
     const auto onClose = std::exchange(OnClose, nullptr);
     const auto onCloseQuery = std::exchange(OnCloseQuery, nullptr);
@@ -160,9 +161,12 @@ bool TCustomKelDesignForm::LoadFromFile(const QString& fileName)
     BeforeLoad();
     FileName = AbsoluteName(fileName);
     FreeComponents();
+    FileCaption.clear();
+    setWindowTitle(QString());
     bool read = false;
     try {
         read = ReadReportFile(this, FileName);
+        FileCaption = windowTitle();
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("The report %1 cannot be opened:\n%2")
                        .arg(QDir::toNativeSeparators(FileName), QString::fromUtf8(e.what())),
@@ -177,6 +181,7 @@ bool TCustomKelDesignForm::LoadFromFile(const QString& fileName)
         FreeComponents();
         DataModule = nullptr;
         FileName.clear();
+        FileCaption.clear();
         FixupReport();
         AfterLoad();
         Modified = false;

@@ -325,7 +325,7 @@ void TestForeignReports::openedAndSavedAsMade_data()
                       QByteArray(BandSize).replace("      ", "        ") + "      end\n" +
                       "    end\n" + panelAfter)
         << 2
-        << QByteArrayList{panelBefore + "    object QuickRep1: TQuickRep\n",
+        << QByteArrayList{"  Caption = 'List'\n", panelBefore + "    object QuickRep1: TQuickRep\n",
                           "      ReportTitle = 'On a panel'\n      XLColumns = 2\n",
                           "        BandType = rbTitle\n      end\n    end\n" + panelAfter}
         << QByteArrayList{"object QuickRep: TQuickRep"};
