@@ -1,6 +1,7 @@
 // Dragging many selected labels through the real designer: 500 labels on a detail band are
 // selected, pressed on and moved by 100 mouse steps. Each step is timed from the mouse event
-// until the window has repainted; prints the median and the worst step, and the first one.
+// until the window has repainted; prints the median and the worst step, and the first one,
+// then the press before the steps and the release that moves the labels.
 //
 //   bench_drag [labels] [steps]     (default 500 100)
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
         return 1;
     form->resize(1100, 800);
     form->show();
-    QTest::qWaitForWindowExposed(form);
+    if (!QTest::qWaitForWindowExposed(form))
+        return 1;
 
     TQuickRep* report = form->Report;
     TQRBand* detail = report->CreateBand(QRTypes::rbDetail);
@@ -73,22 +75,27 @@ int main(int argc, char** argv)
 
     TQRLabel* grip = labels.first();
     const QPoint start = grip->rect().center();
+    QElapsedTimer timer;
+    timer.start();
     QTest::mousePress(grip, Qt::LeftButton, {}, start);
     QCoreApplication::processEvents();
+    const double press = timer.nsecsElapsed() / 1e6;
     std::vector<double> times;
-    QElapsedTimer timer;
     for (int i = 1; i <= steps; ++i) {
         timer.start();
         QTest::mouseMove(grip, start + QPoint(i % 40, i / 4));
         QCoreApplication::processEvents();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
+    timer.start();
     QTest::mouseRelease(grip, Qt::LeftButton, {}, start + QPoint(steps % 40, steps / 4));
     QCoreApplication::processEvents();
+    const double release = timer.nsecsElapsed() / 1e6;
     const double first = times.front();
     std::sort(times.begin(), times.end());
-    std::printf("%d labels, %d steps: median %.2f ms  worst %.2f ms  first %.2f ms  (moved %s)\n",
+    std::printf("%d labels, %d steps: median %.2f ms  worst %.2f ms  first %.2f ms  (moved %s)"
+                "  press %.2f ms  release %.2f ms\n",
                 count, steps, times[times.size() / 2], times.back(), first,
-                grip->x() != 10 || grip->y() != 6 ? "yes" : "no");
+                grip->x() != 10 || grip->y() != 6 ? "yes" : "no", press, release);
     return 0;
 }

@@ -1,9 +1,28 @@
 #include "design/feedbackoverlay.h"
 
+#include <QBackingStore>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+
+namespace {
+
+// The part of `widget` its ancestors leave inside the window, in its own coordinates.
+QRect ShownRect(const QWidget* widget)
+{
+    QRect shown = widget->rect();
+    QPoint offset;
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+    }
+    return shown;
+}
+
+} // namespace
 
 TFeedbackOverlay::TFeedbackOverlay(QWidget* host) : QWidget(host)
 {
@@ -14,10 +33,11 @@ TFeedbackOverlay::TFeedbackOverlay(QWidget* host) : QWidget(host)
     setGeometry(host->rect());
     // The host does not change under a drag: a picture of it, taken once, stands in for its
     // controls and grab handles, so that a move repaints none of them.
-    m_snapshot = host->grab();
-    if (!m_snapshot.isNull())
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    host->installEventFilter(this);
+    TakeSnapshot();
+    // A scroll moves the host or one of its parents: the picture no longer sits where it was
+    // taken, and parts of the host it does not hold may come into view.
+    for (QWidget* w = host; w && !w->isWindow(); w = w->parentWidget())
+        w->installEventFilter(this);
     raise();
     show();
 }
@@ -57,9 +77,48 @@ void TFeedbackOverlay::Show(const QList<QRect>& rects)
     m_bounds = bounds;
 }
 
+void TFeedbackOverlay::TakeSnapshot()
+{
+    QWidget* host = parentWidget();
+    QWidget* window = host->window();
+    // Painting every control and grab handle again costs tens of milliseconds with a few
+    // hundred selected; the window's raster backing store already holds them, once the
+    // updates still pending (a selection just made, handles just hidden) are painted.
+    if (host->isVisible() && window->windowHandle() && window->windowHandle()->isExposed()) {
+        // Widgets just shown ask for their area to be painted by a posted event; the window
+        // then paints everything marked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        QEvent paintPending(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window, &paintPending);
+        QBackingStore* store = host->backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        const QRect shown = ShownRect(host);
+        if (device && device->devType() == QInternal::Image && !shown.isEmpty()) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QPoint at = host->mapTo(window, shown.topLeft());
+            const QRect source(
+                QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)),
+                QSize(qRound(shown.width() * ratio), qRound(shown.height() * ratio)));
+            if (ratio == host->devicePixelRatio() && image->rect().contains(source)) {
+                m_snapshot = image->copy(source);
+                m_snapshot.setDevicePixelRatio(ratio);
+                m_covered = shown;
+            }
+        }
+    }
+    if (m_snapshot.isNull()) {
+        m_snapshot = host->grab().toImage();
+        m_covered = host->rect();
+    }
+    if (!m_snapshot.isNull())
+        setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void TFeedbackOverlay::DropSnapshot()
 {
-    m_snapshot = QPixmap();
+    m_snapshot = QImage();
+    m_covered = QRect();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
@@ -74,6 +133,8 @@ bool TFeedbackOverlay::eventFilter(QObject* watched, QEvent* event)
             raise();
         }
     }
+    if (event->type() == QEvent::Move && !m_snapshot.isNull())
+        DropSnapshot();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -83,9 +144,15 @@ void TFeedbackOverlay::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     if (!m_snapshot.isNull()) {
         const qreal ratio = m_snapshot.devicePixelRatio();
-        painter.drawPixmap(area, m_snapshot,
-                           QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
-                                  area.height() * ratio));
+        const QRect part = area & m_covered;
+        painter.drawImage(part, m_snapshot,
+                          QRectF((part.x() - m_covered.x()) * ratio,
+                                 (part.y() - m_covered.y()) * ratio, part.width() * ratio,
+                                 part.height() * ratio));
+        // Only what could not be seen is missing; should it come into view, the host paints
+        // itself again under transparent feedback.
+        if (!m_covered.contains(area))
+            DropSnapshot();
     }
     // White under black dots keeps the outline visible on light and dark bands alike.
     QPen light(Qt::white, 1, Qt::SolidLine);

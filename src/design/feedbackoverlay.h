@@ -5,10 +5,11 @@
 // It stands in for drawing focus rectangles in exclusive-or mode; erasing is dropping the
 // rectangles, so nothing is left behind whatever happened between drawing and erasing. It
 // paints over a picture of the host taken when it appeared, so that the controls and grab
-// handles below are not repainted at every move.
+// handles below are not repainted at every move. The picture is copied from what the window
+// already shows where it can be, so that taking it repaints nothing either.
 
+#include <QImage>
 #include <QList>
-#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -34,9 +35,11 @@ protected:
 
 private:
     void Show(const QList<QRect>& rects);
+    void TakeSnapshot();
     void DropSnapshot();
 
     QList<QRect> m_rects;
-    QRect m_bounds;     // of m_rects
-    QPixmap m_snapshot; // the host as it was when the feedback began
+    QRect m_bounds;    // of m_rects
+    QImage m_snapshot; // the host as it was when the feedback began
+    QRect m_covered;   // the part of the host m_snapshot holds, in the host's coordinates
 };

@@ -14,8 +14,10 @@
 #include "platform/report/qrlabels.h"
 #include "platform/report/quickrep.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -35,6 +37,17 @@ QPoint Pos(const TControl* c)
 QPoint HandlePoint(const TGrabHandle* h)
 {
     return h->geometry().topLeft() + QPoint(h->HalfSize(), h->HalfSize());
+}
+
+// What the window holds for `area` of `widget`, as it went to the screen.
+QImage OnScreen(QWidget* widget, const QRect& area)
+{
+    QBackingStore* store = widget->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QRect inWindow(widget->mapTo(widget->window(), area.topLeft()), area.size());
+    return static_cast<QImage*>(device)->copy(inWindow).convertToFormat(QImage::Format_RGB32);
 }
 
 // A data window that records the data sets the designer hands it.
@@ -282,6 +295,58 @@ private slots:
         QTest::mouseRelease(la, Qt::LeftButton, {}, Center(la) + QPoint(-5, 0));
         QCOMPARE(Pos(la), QPoint(15, 10));
         QCOMPARE(Pos(lb), QPoint(95, 12));
+        QVERIFY(!Report()->findChild<TFeedbackOverlay*>());
+    }
+
+    // The feedback paints over a picture of the report taken when it begins: what the report
+    // shows then is in it, even what was selected or hidden just before and not painted yet,
+    // and a scroll under the drag leaves the report to paint itself.
+    void feedbackPaintsOverTheReportAsShown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("moving a selection just made") << "move";
+        QTest::newRow("resizing by a handle") << "resize";
+        QTest::newRow("scrolled back while moving") << "scroll";
+    }
+
+    void feedbackPaintsOverTheReportAsShown()
+    {
+        QFETCH(QString, how);
+        ThreeLabels();
+        // Scrolled so that the labels' upper parts are out of view until the drag scrolls back.
+        QScrollBar* bar = m_form->ReportOwner->verticalScrollBar();
+        if (how == "scroll")
+            bar->setValue(
+                m_labels[0]->mapTo(m_form->ReportOwner->widget(), Center(m_labels[0])).y());
+        QCoreApplication::processEvents();
+        Select({m_labels[0], m_labels[1]});
+        QWidget* grip = m_labels[0];
+        if (how == "resize")
+            grip = m_form->Selection->Items(0)->Handle(5);
+        const QPoint start = Center(grip);
+        QTest::mousePress(grip, Qt::LeftButton, {}, start);
+        QTest::mouseMove(grip, start + QPoint(12, 6));
+        auto* overlay = Report()->findChild<TFeedbackOverlay*>();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->Rects().size(), how == "resize" ? 1 : 2);
+        if (how == "scroll") {
+            QVERIFY(bar->value() > 0);
+            bar->setValue(0);
+        }
+        overlay->Clear();
+        QCoreApplication::processEvents();
+        // Where the selected labels and their handles are: dotted lines elsewhere may take
+        // another phase when painted in pieces than when painted at once.
+        QWidget* viewport = m_form->ReportOwner->viewport();
+        QRect area;
+        for (TControl* c : {m_labels[0], m_labels[1]})
+            area |= QRect(c->mapTo(viewport, QPoint()), c->size()).adjusted(-4, -4, 4, 4);
+        const QImage shown = OnScreen(viewport, area);
+        QVERIFY(!shown.isNull());
+        overlay->hide();
+        QCOMPARE(shown, viewport->grab(area).toImage().convertToFormat(QImage::Format_RGB32));
+        overlay->show();
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, start + QPoint(12, 6));
         QVERIFY(!Report()->findChild<TFeedbackOverlay*>());
     }
 
@@ -654,6 +719,31 @@ private slots:
         const QString dir = QStringLiteral(KEL_BUILD_DIR) + "/screenshots";
         QDir().mkpath(dir);
         QVERIFY(m_form->grab().save(dir + "/design-window.png"));
+    }
+
+    // Sixty selected labels half-way through a drag: the feedback shows where each one goes,
+    // over the report as it was.
+    void dragScreenshot()
+    {
+        QList<TControl*> selected;
+        for (int i = 0; i < 60; ++i)
+            selected.append(AddLabel(QStringLiteral("L%1").arg(i + 1),
+                                     {10 + (i % 12) * 60, 8 + (i / 12) * 22, 44, 14}));
+        m_band->SetBounds(m_band->Left(), m_band->Top(), m_band->Width(), 120);
+        m_form->resize(820, 360);
+        Select(selected);
+        QCoreApplication::processEvents();
+        TControl* grip = selected.first();
+        QTest::mousePress(grip, Qt::LeftButton, {}, Center(grip));
+        QTest::mouseMove(grip, Center(grip) + QPoint(14, 30));
+        QTest::mouseMove(grip, Center(grip) + QPoint(28, 60));
+        QVERIFY(Report()->findChild<TFeedbackOverlay*>());
+        QCoreApplication::processEvents();
+        const QString dir = QStringLiteral(KEL_BUILD_DIR) + "/screenshots";
+        QDir().mkpath(dir);
+        QVERIFY(m_form->grab().save(dir + "/design-drag-feedback.png"));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, Center(grip) + QPoint(28, 60));
+        QCOMPARE(Pos(grip), QPoint(38, 68));
     }
 };
 
