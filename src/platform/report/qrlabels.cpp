@@ -8,6 +8,29 @@
 #include <QPainter>
 #include <cmath>
 
+QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
+                      QRTypes::TAlignment alignment)
+{
+    double advance = 0;
+    for (const QString& line : text.split(u'\n'))
+        advance = std::max(advance, metrics.horizontalAdvance(line));
+    const double width = QRUnits::PixelsToTenthMM(std::ceil(advance) + 1, 100);
+    QRectF sized = box;
+    switch (alignment) {
+    case QRTypes::taRightJustify:
+        sized.setLeft(box.right() - width);
+        break;
+    case QRTypes::taCenter:
+        sized.setLeft(box.center().x() - width / 2);
+        sized.setWidth(width);
+        break;
+    default:
+        sized.setWidth(width);
+        break;
+    }
+    return sized;
+}
+
 // ---- TQRCustomLabel
 
 TQRCustomLabel::TQRCustomLabel(TComponent* owner) : TQRPrintable(owner) {}
@@ -19,6 +42,25 @@ void TQRCustomLabel::SetName(const QString& newName)
     TQRPrintable::SetName(newName);
     if (!Reading())
         AdjustSize();
+}
+
+void TQRCustomLabel::SetBounds(int left, int top, int width, int height)
+{
+    const bool resized = width != Width() || height != Height();
+    TQRPrintable::SetBounds(left, top, width, height);
+    if (resized && SizesItself() && !Reading())
+        AdjustSize();
+}
+
+QRectF TQRCustomLabel::DesignBox() const
+{
+    // What printing does to the stored box, so that what is laid out is what prints; the
+    // stored values stay as they are (as read) until the label is edited. While it is read,
+    // the widget holds the stored box: the file's Left, Width ... lines go through it.
+    const QRectF stored = TQRPrintable::DesignBox();
+    if (!SizesItself() || Reading())
+        return stored;
+    return QRTextSizedBox(stored, DesignText(), QFontMetricsF(Font()->ToQFont()), Alignment());
 }
 
 void TQRCustomLabel::SetCaption(const QString& value)
@@ -121,25 +163,21 @@ double TQRCustomLabel::ContentHeight(const QString& text, double width) const
 
 void TQRCustomLabel::AdjustSize()
 {
-    if (!AutoSize() || Reading())
+    if (!SizesItself() || Reading())
         return;
     const QString text = DesignText();
     const QFontMetricsF metrics(Font()->ToQFont());
-    const QStringList lines = text.split(u'\n');
-    double width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const long double newWidth = QRUnits::PixelsToTenthMM(std::ceil(width) + 1, 100);
-    const long double newHeight =
-        QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * lines.size()), 100);
     TQRSize* size = Size();
-    long double left = size->LeftValue();
     // A right-aligned label keeps its right edge, a centred one its middle.
-    if (Alignment() == taRightJustify)
-        left += size->WidthValue() - newWidth;
-    else if (Alignment() == taCenter)
-        left += (size->WidthValue() - newWidth) / 2;
-    size->SetValues(newHeight, std::max(0.0L, left), size->TopValue(), newWidth);
+    const QRectF box = QRTextSizedBox(TQRPrintable::DesignBox(), text, metrics, Alignment());
+    const long double newWidth = box.width();
+    const long double newHeight =
+        QRUnits::PixelsToTenthMM(std::ceil(metrics.height() * (text.count(u'\n') + 1)), 100);
+    // An unchanged edge keeps its exact stored value.
+    const long double left = std::abs(box.left() - double(size->LeftValue())) < 1e-9
+                                 ? size->LeftValue()
+                                 : std::max(0.0L, (long double)box.left());
+    size->SetValues(newHeight, left, size->TopValue(), newWidth);
     Realign();
 }
 
@@ -269,6 +307,8 @@ TQRMemo::TQRMemo(TComponent* owner) : TQRCustomLabel(owner) {}
 void TQRMemo::SetLines(const QStringList& value)
 {
     m_lines = value.size() > MaxLines ? value.mid(0, MaxLines) : value;
+    if (!Reading())
+        AdjustSize();
     update();
 }
 

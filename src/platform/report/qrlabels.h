@@ -8,7 +8,14 @@
 #include <memory>
 #include <optional>
 
+class QFontMetricsF;
 class TQRTextWidthBound;
+
+// A self-sizing label's box for `text`: the width of its longest line (tenths of a millimetre),
+// keeping the edge of `box` its alignment keeps (the left, the right or the middle) and the
+// top and height of `box`.
+QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
+                      QRTypes::TAlignment alignment);
 
 // Base of the printables that print a line or lines of text in their font.
 class TQRCustomLabel : public TQRPrintable
@@ -21,6 +28,12 @@ public:
 
     // A label without a caption shows its name, so a new name resizes it.
     void SetName(const QString& newName) override;
+    // Sizes itself to its text when printed: AutoSize, unless it stretches (it keeps its
+    // width then and grows down).
+    bool SizesItself() const { return AutoSize() && !AutoStretch(); }
+    // A new size of a label that sizes itself is undone at once, as printing would undo it.
+    void SetBounds(int left, int top, int width, int height) override;
+    QRectF DesignBox() const override;
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& value);

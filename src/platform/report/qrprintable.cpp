@@ -111,6 +111,17 @@ void TQRPrintable::SetAutoSize(bool value)
         AdjustSize();
 }
 
+void TQRPrintable::SetAutoStretch(bool value)
+{
+    if (value == m_autoStretch)
+        return;
+    m_autoStretch = value;
+    // A stretching label keeps its width: whether it sizes itself changes.
+    if (!Reading())
+        AdjustSize();
+    UpdateGeometry();
+}
+
 void TQRPrintable::SetColor(TColor value)
 {
     if (value == m_color)
@@ -149,13 +160,18 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height)
 void TQRPrintable::UpdateGeometry()
 {
     const int zoom = ReportZoom();
-    auto px = [zoom](long double v) {
-        return int(std::lround(QRUnits::TenthMMToPixels(double(v), zoom)));
-    };
+    auto px = [zoom](double v) { return int(std::lround(QRUnits::TenthMMToPixels(v, zoom))); };
+    const QRectF box = DesignBox();
     m_placing = true;
-    setGeometry(px(m_size->LeftValue()), px(m_size->TopValue()),
-                std::max(0, px(m_size->WidthValue())), std::max(0, px(m_size->HeightValue())));
+    setGeometry(px(box.left()), px(box.top()), std::max(0, px(box.width())),
+                std::max(0, px(box.height())));
     m_placing = false;
+}
+
+QRectF TQRPrintable::DesignBox() const
+{
+    return QRectF(double(m_size->LeftValue()), double(m_size->TopValue()),
+                  double(m_size->WidthValue()), double(m_size->HeightValue()));
 }
 
 void TQRPrintable::SizeChanged()

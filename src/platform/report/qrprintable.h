@@ -51,7 +51,7 @@ public:
     bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool value);
     bool AutoStretch() const { return m_autoStretch; }
-    void SetAutoStretch(bool value) { m_autoStretch = value; }
+    void SetAutoStretch(bool value);
     TColor Color() const { return m_color; }
     void SetColor(TColor value);
     bool Transparent() const { return m_transparent; }
@@ -86,8 +86,11 @@ public:
 
     // Geometry.
     void SetBounds(int left, int top, int width, int height) override;
-    // Moves the widget to its Size at the report's zoom.
+    // Moves the widget to its design box at the report's zoom.
     void UpdateGeometry();
+    // Where the design surface shows the printable (tenths of a millimetre, on its band): its
+    // Size; a label that sizes itself shows the box it prints in.
+    virtual QRectF DesignBox() const;
     // The band's size changed: aligned printables follow.
     virtual void BandResized();
     // Re-aligns to the band when AlignToBand is on.

@@ -11,6 +11,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/qrlabels.h"
+#include "platform/report/qrunits.h"
 #include "platform/report/quickrep.h"
 
 #include <QFile>
@@ -553,7 +554,9 @@ void TestForeignReports::fontFromTheFileIsTheControlsOwn()
     QVERIFY(!label->ParentFont());
     QCOMPARE(label->Font()->Height(), -19);
     QCOMPARE(label->Font()->Name(), QStringLiteral("Arial"));
-    QCOMPARE(label->Width(), 60);
+    // The stored width is kept; the design surface shows the width the label prints.
+    QCOMPARE(std::lround(QRUnits::TenthMMToPixels(double(label->Size()->WidthValue()), 100)), 60L);
+    QVERIFY(label->Width() > 60);
     QCOMPARE(form->Report->Bands()->TitleBand()->width(), 718);
 }
 
