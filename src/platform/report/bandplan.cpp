@@ -221,23 +221,8 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
                 return rect;
         }
         // A self-sizing label takes the width of its longest line, keeping the edge (or the
-        // middle) its alignment keeps.
-        double width = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            width = std::max(width, metrics.horizontalAdvance(line));
-        const double newWidth = (std::ceil(width) + 1) * QRTenthMMPerPixel;
-        switch (m_printable->Alignment()) {
-        case QRTypes::taRightJustify:
-            rect.setLeft(rect.right() - newWidth);
-            break;
-        case QRTypes::taCenter:
-            rect.setLeft(rect.center().x() - newWidth / 2);
-            rect.setWidth(newWidth);
-            break;
-        default:
-            rect.setWidth(newWidth);
-            break;
-        }
+        // middle) its alignment keeps; the design surface shows the same box.
+        return QRTextSizedBox(rect, text, metrics, m_printable->Alignment());
     }
     return rect;
 }
