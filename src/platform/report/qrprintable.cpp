@@ -91,6 +91,9 @@ void TQRPrintable::SetAlignment(TAlignment value)
         return;
     m_alignment = value;
     Realign();
+    // A label that sizes itself keeps the edge its alignment names.
+    if (!Reading())
+        UpdateGeometry();
     update();
 }
 
@@ -107,8 +110,11 @@ void TQRPrintable::SetAutoSize(bool value)
     if (value == m_autoSize)
         return;
     m_autoSize = value;
-    if (value && !Reading())
+    if (Reading())
+        return;
+    if (value)
         AdjustSize();
+    UpdateGeometry();
 }
 
 void TQRPrintable::SetAutoStretch(bool value)
@@ -116,9 +122,10 @@ void TQRPrintable::SetAutoStretch(bool value)
     if (value == m_autoStretch)
         return;
     m_autoStretch = value;
+    if (Reading())
+        return;
     // A stretching label keeps its width: whether it sizes itself changes.
-    if (!Reading())
-        AdjustSize();
+    AdjustSize();
     UpdateGeometry();
 }
 

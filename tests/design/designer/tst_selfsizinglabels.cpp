@@ -163,6 +163,20 @@ private slots:
         // What was read stays stored until the label is edited.
         QCOMPARE(px(double(label->Size()->WidthValue())), storedWidth.captured(1).toInt());
         QCOMPARE(shown.width() != px(double(label->Size()->WidthValue()), zoom), sizesItself);
+
+        // Another alignment, then AutoSize off: still shown where it prints.
+        for (int step = 0; step < 2; ++step) {
+            if (step == 0)
+                label->SetAlignment(label->Alignment() == QRTypes::taLeftJustify
+                                        ? QRTypes::taRightJustify
+                                        : QRTypes::taLeftJustify);
+            else
+                label->SetAutoSize(false);
+            const QRectF now = printedBox(form->Report, label);
+            QVERIFY2(sameBox(label->geometry(), now, zoom),
+                     qPrintable(QString::number(step) + QStringLiteral(": ") +
+                                describe(label->geometry(), now, zoom)));
+        }
     }
 
     void resizeIsUndoneAsPrintingWould_data()
