@@ -260,6 +260,7 @@ private slots:
         QVERIFY2(sameBox(after, printed, 100), qPrintable(describe(after, printed, 100)));
         const QString saved = m_dir.filePath(QStringLiteral("resized.KTX"));
         QVERIFY(form->SaveToFile(saved));
+        TScriptedDialogHandler dialogs;
         TfrmKelDesign* again = Load(saved);
         TQRLabel* read = Label(again, "Label1");
         QVERIFY(read);
@@ -318,12 +319,36 @@ private slots:
         }
     }
 
+    // A report made elsewhere, in this system's fonts: screenshots/design-selfsizing-real.png.
+    void realReportScreenshot()
+    {
+        QFile original(QStringLiteral(KEL_FIXTURES_DIR
+                                      "/forms/fjcarazo__Contabilidad/"
+                                      "trunk__sources__OSFinancials__Reports__BatchReport.dfm"));
+        if (!original.open(QIODevice::ReadOnly))
+            QSKIP("the shared form fixtures are not there");
+        const QString name = m_dir.filePath(QStringLiteral("batch.KTX"));
+        QFile copy(name);
+        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(original.readAll());
+        copy.close();
+        TScriptedDialogHandler dialogs;
+        for (int i = 0; i < 50; ++i)
+            dialogs.AnswerMessage(mrOk);
+        TfrmKelDesign* form = Load(name);
+        QVERIFY(form->isVisible());
+        form->resize(900, 500);
+        QApplication::processEvents();
+        const QString folder = QStringLiteral(KEL_BUILD_DIR "/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(form->grab().save(folder + QStringLiteral("/design-selfsizing-real.png")));
+    }
+
 private:
     TfrmKelDesign* Load(const QString& fileName)
     {
         auto* form = new TfrmKelDesign(Application);
         m_windows.append(form);
-        TScriptedDialogHandler dialogs;
         if (!form->LoadFromFile(fileName))
             return form;
         form->resize(900, 400);
@@ -341,6 +366,7 @@ private:
             return nullptr;
         file.write(windowFile(printables));
         file.close();
+        TScriptedDialogHandler dialogs;
         return Load(name);
     }
 
