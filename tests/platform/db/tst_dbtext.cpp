@@ -2,7 +2,12 @@
 #include "platform/db/numberformat.h"
 #include "platform/db/sqltext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -22,6 +27,8 @@ private slots:
     void floatToStrGeneral();
     void formatDateTime_data();
     void formatDateTime();
+    void maskReference_data();
+    void maskReference();
     void sqlScan_data();
     void sqlScan();
 };
@@ -174,6 +181,93 @@ void TstDbText::formatDateTime()
     QFETCH(QString, expected);
     const QDateTime value(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
     QCOMPARE(FormatDateTime(mask, value, english), expected);
+}
+
+// ---- every mask against texts captured from the formatting as it was before masks were parsed
+// once and kept: curated masks against many values, then random masks (quotes, sections, exponents,
+// long masks past what the cache keeps) against random values, in four locales.
+
+namespace {
+
+double DoubleFromBits(const QString& hex)
+{
+    const quint64 bits = hex.toULongLong(nullptr, 16);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+QDateTime DateTimeFromJson(const QJsonValue& value)
+{
+    if (value.isNull())
+        return QDateTime();
+    const QJsonArray parts = value.toArray();
+    return QDateTime(QDate::fromJulianDay(qint64(parts.at(0).toDouble())),
+                     QTime::fromMSecsSinceStartOfDay(parts.at(1).toInt()), Qt::UTC);
+}
+
+QString Shown(const QString& text)
+{
+    return QString::fromLatin1(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void TstDbText::maskReference_data()
+{
+    QTest::addColumn<bool>("dates");
+    QTest::newRow("number masks") << false;
+    QTest::newRow("date masks") << true;
+}
+
+void TstDbText::maskReference()
+{
+    QFETCH(bool, dates);
+    QFile file(QStringLiteral(KEL_TEST_DATA_DIR "/maskreference.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QString prefix = dates ? QStringLiteral("date") : QStringLiteral("number");
+    const QJsonArray values = root.value(prefix + QStringLiteral("Values")).toArray();
+    const QJsonArray table = root.value(prefix + QStringLiteral("Table")).toArray();
+    const QJsonArray cases = root.value(prefix + QStringLiteral("Cases")).toArray();
+    QVERIFY(!values.isEmpty() && !table.isEmpty() && !cases.isEmpty());
+
+    QStringList failures;
+    int checked = 0;
+    int failed = 0;
+    auto check = [&](const QString& localeName, const QString& mask, const QJsonValue& value,
+                     const QString& expected) {
+        const QLocale locale(localeName);
+        const QString actual = dates ? FormatDateTime(mask, DateTimeFromJson(value), locale)
+                                     : FormatFloat(mask, DoubleFromBits(value.toString()), locale);
+        ++checked;
+        if (actual == expected)
+            return;
+        if (++failed <= 20)
+            failures << QStringLiteral("%1 %2 %3: %4, expected %5")
+                            .arg(localeName, Shown(mask),
+                                 dates ? DateTimeFromJson(value).toString(Qt::ISODateWithMs)
+                                       : QString::number(DoubleFromBits(value.toString()), 'g', 17),
+                                 Shown(actual), Shown(expected));
+    };
+    // Twice: the second round formats from masks the first one left behind.
+    for (int round = 0; round < 2; ++round) {
+        for (const QJsonValue& rowValue : table) {
+            const QJsonArray row = rowValue.toArray();
+            const QJsonArray texts = row.at(2).toArray();
+            QCOMPARE(texts.size(), values.size());
+            for (qsizetype i = 0; i < values.size(); ++i)
+                check(row.at(0).toString(), row.at(1).toString(), values.at(i),
+                      texts.at(i).toString());
+        }
+        for (const QJsonValue& rowValue : cases) {
+            const QJsonArray row = rowValue.toArray();
+            check(row.at(0).toString(), row.at(1).toString(), row.at(2), row.at(3).toString());
+        }
+    }
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 checked:\n").arg(failed).arg(checked) +
+                        failures.join(u'\n')));
 }
 
 // ---- SQL scanning
