@@ -1,70 +1,74 @@
 #include "numberformat.h"
 
-#include <QList>
-#include <cmath>
+#include "maskcache.h"
 
-namespace {
+#include <QVarLengthArray>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
 
 // A non-negative number as decimal digits: value = 0.digits x 10^point. Made from 15
 // significant digits, so 1.005 rounds to 1.01 as a person expects, not as binary says.
-struct Decimal
+class TDecimalDigits
 {
-    QString digits; // no leading or trailing zeros; empty for zero
-    int point = 0;
+public:
+    using Text = QVarLengthArray<char, 40>;
 
-    static Decimal From(double value)
+    static TDecimalDigits From(double value)
     {
-        Decimal d;
+        TDecimalDigits d;
         value = std::fabs(value);
         if (value == 0 || !std::isfinite(value))
             return d;
-        const QString e = QString::number(value, 'e', 14); // "1.23400000000000e+03"
-        const qsizetype ePos = e.indexOf(u'e');
-        d.digits = e.left(ePos).remove(u'.');
-        d.point = e.mid(ePos + 1).toInt() + 1;
+        // 17 correctly rounded digits taken to 15 by their 16th give what one rounding of the
+        // exact value gives, except when the 17 end in "50": the value may then lie halfway,
+        // and halves go up, as Qt's own conversion takes them.
+        char text[40];
+        const char* end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16).ptr;
+        if (text[16] == '5' && text[17] == '0')
+            return FromQt(value);
+        d.m_digits[0] = text[0];
+        std::memcpy(d.m_digits + 1, text + 2, 16); // "d.dddddddddddddddde+XX"
+        d.m_size = 17;
+        d.point = ExponentOf(text + 19, end) + 1;
         d.Trim();
+        d.RoundDigits(15);
         return d;
     }
 
-    void Trim()
-    {
-        int start = 0;
-        while (start < digits.size() && digits.at(start) == u'0') {
-            ++start;
-            --point;
-        }
-        digits.remove(0, start);
-        while (!digits.isEmpty() && digits.back() == u'0')
-            digits.chop(1);
-        if (digits.isEmpty())
-            point = 0;
-    }
+    int point = 0;
 
-    bool IsZero() const { return digits.isEmpty(); }
+    bool IsZero() const { return m_size == 0; }
+    int Size() const { return m_size; }
+    char Digit(int index) const { return m_digits[index]; }
 
     // Keeps `keep` leading digits, rounding half away from zero.
     void RoundDigits(int keep)
     {
-        if (keep >= digits.size())
+        if (keep >= m_size)
             return;
         if (keep < 0) {
-            digits.clear();
+            m_size = 0;
             point = 0;
             return;
         }
-        const bool up = digits.at(keep) >= u'5';
-        digits.truncate(keep);
+        const bool up = m_digits[keep] >= '5';
+        m_size = keep;
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits.at(i) == u'9') {
-                digits[i] = u'0';
+            while (i >= 0 && m_digits[i] == '9') {
+                m_digits[i] = '0';
                 --i;
             }
             if (i < 0) {
-                digits.prepend(u'1');
+                std::memmove(m_digits + 1, m_digits, std::size_t(m_size));
+                m_digits[0] = '1';
+                ++m_size;
                 ++point;
             } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
+                ++m_digits[i];
             }
         }
         Trim();
@@ -72,25 +76,77 @@ struct Decimal
 
     void RoundDecimals(int decimals) { RoundDigits(point + decimals); }
 
-    QString IntegerDigits() const
+    Text IntegerDigits() const
     {
+        Text s;
         if (point <= 0)
-            return QString();
-        QString s = digits.left(point);
-        if (s.size() < point)
-            s += QString(point - s.size(), u'0');
+            return s;
+        s.append(m_digits, std::min(point, m_size));
+        while (s.size() < point)
+            s.append('0');
         return s;
     }
 
-    QString FractionDigits() const
+    Text FractionDigits() const
     {
-        if (digits.size() <= point)
-            return QString();
-        if (point >= 0)
-            return digits.mid(point);
-        return QString(-point, u'0') + digits;
+        Text s;
+        if (m_size <= point)
+            return s;
+        if (point >= 0) {
+            s.append(m_digits + point, m_size - point);
+            return s;
+        }
+        s.resize(-point, '0');
+        s.append(m_digits, m_size);
+        return s;
     }
+
+private:
+    // Qt's conversion to 15 significant digits; slower, and kept for the halfway cases.
+    static TDecimalDigits FromQt(double value)
+    {
+        TDecimalDigits d;
+        const QString e = QString::number(value, 'e', 14); // "1.23400000000000e+03"
+        const qsizetype ePos = e.indexOf(u'e');
+        const QString digits = e.left(ePos).remove(u'.');
+        for (const QChar c : digits)
+            if (d.m_size < MaxDigits)
+                d.m_digits[d.m_size++] = char(c.unicode());
+        d.point = e.mid(ePos + 1).toInt() + 1;
+        d.Trim();
+        return d;
+    }
+
+    static int ExponentOf(const char* text, const char* end) // "+XX", "-XXX"
+    {
+        int exponent = 0;
+        std::from_chars(text + 1, end, exponent);
+        return text[0] == '-' ? -exponent : exponent;
+    }
+
+    void Trim()
+    {
+        int start = 0;
+        while (start < m_size && m_digits[start] == '0') {
+            ++start;
+            --point;
+        }
+        if (start > 0) {
+            std::memmove(m_digits, m_digits + start, std::size_t(m_size - start));
+            m_size -= start;
+        }
+        while (m_size > 0 && m_digits[m_size - 1] == '0')
+            --m_size;
+        if (m_size == 0)
+            point = 0;
+    }
+
+    static constexpr int MaxDigits = 17;
+    char m_digits[MaxDigits] = {}; // no leading or trailing zeros
+    int m_size = 0;                // 0 for zero
 };
+
+namespace {
 
 QList<QString> SplitSections(const QString& format)
 {
@@ -114,24 +170,34 @@ QList<QString> SplitSections(const QString& format)
     return sections;
 }
 
-// What a section asks for.
-struct SectionInfo
+bool IsExponent(const QString& section, int i)
 {
-    int intPlaceholders = 0;
-    int firstIntZero = -1; // index among the integer placeholders of the first '0'
-    int decimalPlaceholders = 0;
-    int minDecimals = 0; // up to the last '0' after the point
-    bool thousands = false;
-    bool scientific = false;
-};
+    const QChar c = section.at(i);
+    return (c == u'E' || c == u'e') && i + 1 < section.size() &&
+           (section.at(i + 1) == u'+' || section.at(i + 1) == u'-');
+}
 
-SectionInfo Analyse(const QString& section)
+} // namespace
+
+TNumberMask::TNumberMask(const QString& format)
 {
-    SectionInfo info;
+    if (format.isEmpty())
+        return;
+    // Only the positive, negative and zero sections are ever used.
+    const QList<QString> sections = SplitSections(format);
+    for (qsizetype i = 0; i < std::min<qsizetype>(sections.size(), 3); ++i)
+        m_sections.append(Parse(sections.at(i)));
+}
+
+TNumberMask::Section TNumberMask::Parse(const QString& text)
+{
+    Section section;
+    section.empty = text.isEmpty();
+    // What the section asks for.
     bool afterPoint = false;
     QChar quote;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section.at(i);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -139,164 +205,208 @@ SectionInfo Analyse(const QString& section)
         }
         if (c == u'\'' || c == u'"') {
             quote = c;
-        } else if ((c == u'E' || c == u'e') && i + 1 < section.size() &&
-                   (section.at(i + 1) == u'+' || section.at(i + 1) == u'-')) {
-            info.scientific = true;
+        } else if (IsExponent(text, i)) {
+            section.scientific = true;
             break; // the rest is the exponent
         } else if (c == u'0' || c == u'#') {
             if (afterPoint) {
-                ++info.decimalPlaceholders;
+                ++section.decimalPlaceholders;
                 if (c == u'0')
-                    info.minDecimals = info.decimalPlaceholders;
+                    section.minDecimals = section.decimalPlaceholders;
             } else {
-                if (c == u'0' && info.firstIntZero < 0)
-                    info.firstIntZero = info.intPlaceholders;
-                ++info.intPlaceholders;
+                if (c == u'0' && section.firstIntZero < 0)
+                    section.firstIntZero = section.intPlaceholders;
+                ++section.intPlaceholders;
             }
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
         } else if (c == u',') {
-            info.thousands = true;
+            section.thousands = true;
         }
     }
-    return info;
-}
 
-QString ApplySection(const QString& section, double value, bool withSign, const QLocale& locale)
-{
-    const SectionInfo info = Analyse(section);
-    Decimal d = Decimal::From(value);
-    int exponent = 0;
-    if (info.scientific) {
-        d.RoundDigits(1 + info.decimalPlaceholders);
-        if (!d.IsZero()) {
-            exponent = d.point - 1;
-            d.point = 1;
-        }
-    } else {
-        d.RoundDecimals(info.decimalPlaceholders);
-    }
-
-    QString intDigits = d.IntegerDigits();
-    const int mandatory = info.firstIntZero < 0 ? 0 : info.intPlaceholders - info.firstIntZero;
-    if (info.scientific && intDigits.isEmpty())
-        intDigits = QStringLiteral("0");
-    if (intDigits.size() < mandatory)
-        intDigits.prepend(QString(mandatory - intDigits.size(), u'0'));
-    QString fraction = d.FractionDigits().left(info.decimalPlaceholders);
-    if (fraction.size() < info.minDecimals)
-        fraction += QString(info.minDecimals - fraction.size(), u'0');
-
-    const QString group = locale.groupSeparator();
-    const int nDigits = int(intDigits.size());
-    QString out;
-    if (withSign)
-        out += u'-';
-    auto emitIntDigit = [&](int index) {
-        if (index < 0 || index >= nDigits)
-            return;
-        out += intDigits.at(index);
-        const int remaining = nDigits - 1 - index;
-        if (info.thousands && remaining > 0 && remaining % 3 == 0)
-            out += group;
+    // What it writes, in order.
+    auto add = [&](Token::Kind kind, int index = 0) {
+        Token token;
+        token.kind = kind;
+        token.index = index;
+        section.tokens.append(token);
     };
-
+    auto addText = [&](QChar c) {
+        if (section.tokens.isEmpty() || section.tokens.constLast().kind != Token::Kind::Text)
+            add(Token::Kind::Text);
+        section.tokens.last().text += c;
+        ++section.textLength;
+    };
     int intSeen = 0;
     int decSeen = 0;
-    bool afterPoint = false;
     bool afterExponent = false;
-    QChar quote;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section.at(i);
+    afterPoint = false;
+    quote = QChar();
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             else
-                out += c;
+                addText(c);
             continue;
         }
         if (c == u'\'' || c == u'"') {
             quote = c;
         } else if (afterExponent && (c == u'0' || c == u'#')) {
-            // Analyse counts no placeholder past the exponent, so no digit is left for these.
-        } else if (info.scientific && (c == u'E' || c == u'e') && i + 1 < section.size() &&
-                   (section.at(i + 1) == u'+' || section.at(i + 1) == u'-')) {
-            const bool alwaysSign = section.at(i + 1) == u'+';
+            // No placeholder past the exponent is counted, so no digit is left for these.
+        } else if (section.scientific && IsExponent(text, i)) {
             int j = i + 2;
             int minDigits = 0;
-            while (j < section.size() && section.at(j) == u'0' && minDigits < 4) {
+            while (j < text.size() && text.at(j) == u'0' && minDigits < 4) {
                 ++minDigits;
                 ++j;
             }
-            out += c;
-            if (exponent < 0)
-                out += u'-';
-            else if (alwaysSign)
-                out += u'+';
-            QString digits = QString::number(std::abs(exponent));
-            if (digits.size() < minDigits)
-                digits.prepend(QString(minDigits - digits.size(), u'0'));
-            out += digits;
+            add(Token::Kind::Exponent, minDigits);
+            section.tokens.last().letter = c;
+            section.tokens.last().alwaysSign = text.at(i + 1) == u'+';
             i = j - 1;
             afterExponent = true;
         } else if (c == u'0' || c == u'#') {
-            if (afterPoint) {
-                if (decSeen < fraction.size())
-                    out += fraction.at(decSeen);
-                ++decSeen;
-            } else {
-                // Placeholders take digits right-aligned; the first one also takes any
-                // digits more than there are placeholders.
-                const int fromRight = info.intPlaceholders - 1 - intSeen;
-                if (intSeen == 0)
-                    for (int k = 0; k < nDigits - info.intPlaceholders; ++k)
-                        emitIntDigit(k);
-                if (fromRight < nDigits)
-                    emitIntDigit(nDigits - 1 - fromRight);
-                ++intSeen;
-            }
+            if (afterPoint)
+                add(Token::Kind::Fraction, decSeen++);
+            else
+                add(Token::Kind::Integer, intSeen++);
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
-            // A mask with no integer placeholder (".00") still shows the integer part.
-            if (info.intPlaceholders == 0 && !info.scientific)
-                for (int k = 0; k < nDigits; ++k)
-                    emitIntDigit(k);
-            if (!fraction.isEmpty())
-                out += locale.decimalPoint();
+            add(Token::Kind::Point);
         } else if (c == u',') {
             // only switches thousands separators on
         } else {
-            out += c;
+            addText(c);
         }
     }
-    return out;
+    return section;
 }
 
-} // namespace
-
-QString FormatFloat(const QString& format, double value, const QLocale& locale)
+QString TNumberMask::Format(double value, const QLocale& locale) const
 {
-    if (format.isEmpty() || !std::isfinite(value) || std::fabs(value) >= 1e18)
+    if (m_sections.isEmpty() || !std::isfinite(value) || std::fabs(value) >= 1e18)
         return FloatToStrGeneral(value, 15, locale);
-    const QList<QString> sections = SplitSections(format);
-    const SectionInfo first = Analyse(sections.at(0));
-    Decimal rounded = Decimal::From(value);
+    const TDecimalDigits exact = TDecimalDigits::From(value);
+    const Section& first = m_sections.at(0);
+    TDecimalDigits rounded = exact;
     if (first.scientific)
         rounded.RoundDigits(1 + first.decimalPlaceholders);
     else
         rounded.RoundDecimals(first.decimalPlaceholders);
 
     if (rounded.IsZero()) {
-        if (sections.size() > 2 && !sections.at(2).isEmpty())
-            return ApplySection(sections.at(2), 0, false, locale);
-        return ApplySection(sections.at(0), 0, false, locale);
+        if (m_sections.size() > 2 && !m_sections.at(2).empty)
+            return Apply(m_sections.at(2), TDecimalDigits(), false, locale);
+        return Apply(first, TDecimalDigits(), false, locale);
     }
     if (value < 0) {
-        if (sections.size() > 1 && !sections.at(1).isEmpty())
-            return ApplySection(sections.at(1), -value, false, locale);
-        return ApplySection(sections.at(0), -value, true, locale);
+        if (m_sections.size() > 1 && !m_sections.at(1).empty)
+            return Apply(m_sections.at(1), exact, false, locale);
+        return Apply(first, exact, true, locale);
     }
-    return ApplySection(sections.at(0), value, false, locale);
+    return Apply(first, exact, false, locale);
+}
+
+QString TNumberMask::Apply(const Section& section, const TDecimalDigits& exact, bool withSign,
+                           const QLocale& locale)
+{
+    TDecimalDigits d = exact;
+    int exponent = 0;
+    if (section.scientific) {
+        d.RoundDigits(1 + section.decimalPlaceholders);
+        if (!d.IsZero()) {
+            exponent = d.point - 1;
+            d.point = 1;
+        }
+    } else {
+        d.RoundDecimals(section.decimalPlaceholders);
+    }
+
+    TDecimalDigits::Text intDigits = d.IntegerDigits();
+    const int mandatory =
+        section.firstIntZero < 0 ? 0 : section.intPlaceholders - section.firstIntZero;
+    if (section.scientific && intDigits.isEmpty())
+        intDigits.append('0');
+    if (intDigits.size() < mandatory)
+        intDigits.insert(intDigits.cbegin(), mandatory - intDigits.size(), '0');
+    TDecimalDigits::Text fraction = d.FractionDigits();
+    if (fraction.size() > section.decimalPlaceholders)
+        fraction.resize(section.decimalPlaceholders);
+    if (fraction.size() < section.minDecimals)
+        fraction.resize(section.minDecimals, '0');
+
+    std::optional<QString> group;
+    const int nDigits = int(intDigits.size());
+    QString out;
+    out.reserve(section.textLength + 2 * nDigits + fraction.size() + 8);
+    if (withSign)
+        out += u'-';
+    auto emitIntDigit = [&](int index) {
+        if (index < 0 || index >= nDigits)
+            return;
+        out += QLatin1Char(intDigits.at(index));
+        const int remaining = nDigits - 1 - index;
+        if (section.thousands && remaining > 0 && remaining % 3 == 0) {
+            if (!group)
+                group = locale.groupSeparator();
+            out += *group;
+        }
+    };
+
+    for (const Token& token : section.tokens) {
+        switch (token.kind) {
+        case Token::Kind::Text:
+            out += token.text;
+            break;
+        case Token::Kind::Exponent: {
+            out += token.letter;
+            if (exponent < 0)
+                out += u'-';
+            else if (token.alwaysSign)
+                out += u'+';
+            const QString digits = QString::number(std::abs(exponent));
+            if (digits.size() < token.index)
+                out += QString(token.index - digits.size(), u'0');
+            out += digits;
+            break;
+        }
+        case Token::Kind::Fraction:
+            if (token.index < fraction.size())
+                out += QLatin1Char(fraction.at(token.index));
+            break;
+        case Token::Kind::Integer: {
+            // Placeholders take digits right-aligned; the first one also takes any digits more
+            // than there are placeholders.
+            const int fromRight = section.intPlaceholders - 1 - token.index;
+            if (token.index == 0)
+                for (int k = 0; k < nDigits - section.intPlaceholders; ++k)
+                    emitIntDigit(k);
+            if (fromRight < nDigits)
+                emitIntDigit(nDigits - 1 - fromRight);
+            break;
+        }
+        case Token::Kind::Point:
+            // A mask with no integer placeholder (".00") still shows the integer part.
+            if (section.intPlaceholders == 0 && !section.scientific)
+                for (int k = 0; k < nDigits; ++k)
+                    emitIntDigit(k);
+            if (!fraction.isEmpty())
+                out += locale.decimalPoint();
+            break;
+        }
+    }
+    return out;
+}
+
+QString FormatFloat(const QString& format, double value, const QLocale& locale)
+{
+    thread_local TMaskCache<TNumberMask> cache;
+    if (const TNumberMask* mask = cache.Find(format))
+        return mask->Format(value, locale);
+    return TNumberMask(format).Format(value, locale);
 }
 
 QString FloatToStrGeneral(double value, int precision, const QLocale& locale)
@@ -306,23 +416,29 @@ QString FloatToStrGeneral(double value, int precision, const QLocale& locale)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     precision = std::clamp(precision, 1, 15);
-    Decimal d = Decimal::From(value);
+    TDecimalDigits d = TDecimalDigits::From(value);
     d.RoundDigits(precision);
     if (d.IsZero())
         return QStringLiteral("0");
     QString out = value < 0 ? QStringLiteral("-") : QString();
     if (d.point > precision || d.point < -4) {
-        out += d.digits.at(0);
-        if (d.digits.size() > 1)
-            out += locale.decimalPoint() + d.digits.mid(1);
+        out += QLatin1Char(d.Digit(0));
+        if (d.Size() > 1) {
+            out += locale.decimalPoint();
+            for (int i = 1; i < d.Size(); ++i)
+                out += QLatin1Char(d.Digit(i));
+        }
         out += u'E' + QString::number(d.point - 1);
         return out;
     }
-    const QString intDigits = d.IntegerDigits();
-    out += intDigits.isEmpty() ? QStringLiteral("0") : intDigits;
-    const QString fraction = d.FractionDigits();
+    const TDecimalDigits::Text intDigits = d.IntegerDigits();
+    if (intDigits.isEmpty())
+        out += u'0';
+    else
+        out += QLatin1StringView(intDigits.constData(), intDigits.size());
+    const TDecimalDigits::Text fraction = d.FractionDigits();
     if (!fraction.isEmpty())
-        out += locale.decimalPoint() + fraction;
+        out += locale.decimalPoint() + QLatin1StringView(fraction.constData(), fraction.size());
     return out;
 }
 

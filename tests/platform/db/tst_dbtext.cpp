@@ -1,4 +1,5 @@
 #include "platform/db/dateformat.h"
+#include "platform/db/maskcache.h"
 #include "platform/db/numberformat.h"
 #include "platform/db/sqltext.h"
 
@@ -29,6 +30,7 @@ private slots:
     void formatDateTime();
     void maskReference_data();
     void maskReference();
+    void maskCache();
     void sqlScan_data();
     void sqlScan();
 };
@@ -79,6 +81,11 @@ void TstDbText::formatFloat_data()
     QTest::newRow("optional decimals") << "0.0##" << 2.5 << "2.5";
     QTest::newRow("1E18 and more: general form") << "#,##0" << 1e18 << "1E18";
     QTest::newRow("negative section drops the sign") << "0;0-" << -5.0 << "5-";
+    // 6151150809369.085 is stored as 6151150809369.08496...: near a half, yet below it.
+    QTest::newRow("a value just below a half rounds down")
+        << "#,##0.00" << 6151150809369.085 << "6,151,150,809,369.08";
+    QTest::newRow("a value exactly at a half rounds up")
+        << "#,##0" << 1000000000000005.0 << "1,000,000,000,000,010";
 }
 
 void TstDbText::formatFloat()
@@ -131,6 +138,8 @@ void TstDbText::floatToStrGeneral_data()
     QTest::newRow("precision limits the digits") << 1234.5 << 4 << "1235";
     QTest::newRow("negative") << -0.5 << 15 << "-0.5";
     QTest::newRow("integral") << 42.0 << 15 << "42";
+    QTest::newRow("just below a half") << 5.722186447562365e-7 << 15 << "5.72218644756236E-7";
+    QTest::newRow("exactly a half") << 1000000000000005.0 << 15 << "1.00000000000001E15";
 }
 
 void TstDbText::floatToStrGeneral()
@@ -268,6 +277,33 @@ void TstDbText::maskReference()
     QVERIFY2(failures.isEmpty(),
              qPrintable(QStringLiteral("%1 of %2 checked:\n").arg(failed).arg(checked) +
                         failures.join(u'\n')));
+}
+
+// A mask is parsed once and then shared; masks from a hostile file, many or huge, leave the
+// cache no bigger than its bound.
+void TstDbText::maskCache()
+{
+    TMaskCache<TNumberMask> cache;
+    const TNumberMask* first = cache.Find(QStringLiteral("#,##0.00"));
+    QVERIFY(first);
+    QCOMPARE(cache.Find(QStringLiteral("#,##0.00")), first);
+    QCOMPARE(first->Format(1234.5, english), QStringLiteral("1,234.50"));
+
+    for (int i = 0; i < 1000; ++i) {
+        QVERIFY(cache.Find(QStringLiteral("0.00 'no. %1'").arg(i)));
+        QVERIFY(cache.Size() <= TMaskCache<TNumberMask>::Capacity);
+    }
+    const QString huge = QString(TMaskCache<TNumberMask>::MaxMaskLength, u'0') + u'.';
+    QVERIFY(!cache.Find(huge));
+    QVERIFY(cache.Size() <= TMaskCache<TNumberMask>::Capacity);
+    // Too long to keep, yet formatted all the same.
+    QCOMPARE(FormatFloat(huge, 7, english),
+             QString(TMaskCache<TNumberMask>::MaxMaskLength - 1, u'0') + u'7');
+
+    TMaskCache<TDateMask> dates;
+    for (int i = 0; i < 1000; ++i)
+        QVERIFY(dates.Find(QStringLiteral("dd/mm/yyyy '%1'").arg(i)));
+    QVERIFY(dates.Size() <= TMaskCache<TDateMask>::Capacity);
 }
 
 // ---- SQL scanning
