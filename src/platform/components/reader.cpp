@@ -551,6 +551,7 @@ void TReader::ReadProperty(QObject* instance, int depth)
     TComponent* const keptTarget =
         m_keptTarget && instance == m_keptTarget->object() ? m_keptTarget : nullptr;
     const QString previousKnown = m_lastKnown;
+    m_knownBefore = previousKnown;
     if (keptTarget)
         m_lastKnown = name;
     if (i + 1 == parts.size()) {
@@ -687,7 +688,12 @@ void TReader::ReadPropertyValue(QObject* instance, const QMetaProperty& property
             return;
         }
         const QString reference = ReadIdent();
-        m_fixups.append({QPointer<QObject>(instance), property, reference});
+        Fixup fixup{QPointer<QObject>(instance), property, reference, {}, {}};
+        if (KeepUnknown && m_keptTarget && instance == m_keptTarget->object()) {
+            fixup.keptOwner = instance;
+            fixup.kept = {m_propPath, m_knownBefore, m_in.Slice(at, m_in.Position())};
+        }
+        m_fixups.append(fixup);
         return;
     }
     default:
@@ -763,8 +769,11 @@ void TReader::FixupReferences()
         TComponent* target = ResolveReference(fixup.reference);
         const QMetaObject* expected = fixup.property.metaType().metaObject();
         // A reference to a component of the wrong class stays nil.
-        if (!target || !expected || !target->object()->metaObject()->inherits(expected))
+        if (!target || !expected || !target->object()->metaObject()->inherits(expected)) {
+            if (TComponent* owner = fixup.keptOwner ? AsComponent(fixup.keptOwner.data()) : nullptr)
+                owner->Kept().Properties.append(fixup.kept);
             continue;
+        }
         QObject* object = target->object();
         fixup.property.write(fixup.instance, QVariant(fixup.property.metaType(), &object));
     }

@@ -131,6 +131,10 @@ private:
         QPointer<QObject> instance;
         QMetaProperty property;
         QString reference;
+        // With KeepUnknown, a reference of a component's own that finds nothing (a data module
+        // of another program that is not there) is kept with it as read.
+        QPointer<QObject> keptOwner;
+        TKeptProperty kept;
     };
 
     // Null when the object's class is unknown and it was kept with `streamParent`, at
@@ -162,6 +166,7 @@ private:
     TComponent* m_rootAlias = nullptr;  // what "Owner" names when reading into a child
     TComponent* m_keptTarget = nullptr; // whose properties are read; null inside collections
     QString m_lastKnown;                // the last property of m_keptTarget that was ours
+    QString m_knownBefore;              // the one before the property being read
     QList<TUnknownProperty> m_unknownProperties;
     QStringList m_unknownClasses;
     QList<TReadInside> m_readInside;

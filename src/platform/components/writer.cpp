@@ -102,9 +102,23 @@ void TWriter::WriteKeptProperties(const QString& after)
         if (m_keptWritten.at(i) || kept.After.compare(after, Qt::CaseInsensitive) != 0)
             continue;
         m_keptWritten[i] = true;
+        if (IsReferenceSetNow(kept.Name))
+            continue;
         m_out.WriteShortString(kept.Name.toLatin1(), "Property name");
         m_out.WriteRaw(kept.Value.constData(), kept.Value.size());
+        // What followed it in the file follows it again.
+        WriteKeptProperties(kept.Name);
     }
+}
+
+bool TWriter::IsReferenceSetNow(const QString& name) const
+{
+    // A reference kept because it found nothing gives way to one set since.
+    if (!m_keptComponent)
+        return false;
+    const QMetaProperty property = FindPublishedProperty(m_keptComponent->metaObject(), name);
+    return property.isValid() && PropertyKind(property) == TPropertyKind::Reference &&
+           qvariant_cast<QObject*>(property.read(m_keptComponent)) != nullptr;
 }
 
 void TWriter::WriteRemainingKeptProperties()
@@ -164,6 +178,7 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         m_out.WriteHeader({}, -1, component->ClassName(), component->Name());
         const TKeptStream* kept = component->KeptStream();
         m_kept = kept && !kept->Properties.isEmpty() ? kept : nullptr;
+        m_keptComponent = component->object();
         m_keptWritten = QList<bool>(m_kept ? m_kept->Properties.size() : 0, false);
         m_lastWritten.clear();
         WriteProperties(component->object(), DefaultInstance(component->object()), QString(),

@@ -68,12 +68,14 @@ private:
     // Kept properties of the component being written go after the property they followed.
     void WriteKeptProperties(const QString& after);
     void WriteRemainingKeptProperties();
+    bool IsReferenceSetNow(const QString& name) const;
     void WriteKeptObject(const TKeptObject& object);
 
     TBinaryOutput m_out;
     QString m_path; // prefix of the nested persistent being written ("Font.")
     QHash<const QMetaObject*, std::shared_ptr<QObject>> m_defaults;
     const TKeptStream* m_kept = nullptr;
+    const QObject* m_keptComponent = nullptr; // whose kept properties m_kept holds
     QList<bool> m_keptWritten;
     QString m_lastWritten; // the last property name written for the kept component
     int m_collectionDepth = 0;

@@ -7,6 +7,7 @@
 #include "design/reportfile.h"
 #include "platform/components/application.h"
 #include "platform/components/objecttext.h"
+#include "platform/db/table.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/engine.h"
 #include "platform/report/qrbands.h"
@@ -111,6 +112,7 @@ private slots:
     void theWindowsReportAmongObjectsOfAnotherProgram();
     void objectsAroundAReportDamagedOrTooDeep_data();
     void objectsAroundAReportDamagedOrTooDeep();
+    void aLinkSetSinceTakesThePlaceOfTheKeptOne();
     void fontFromTheFileIsTheControlsOwn();
     void binaryFormAfterAResourceHeader();
     void keptNamesTheTextCannotHold_data();
@@ -215,6 +217,21 @@ void TestForeignReports::openedAndSavedAsMade_data()
                       "  end\n"
                       "end\n")
         << 0 << QByteArrayList{"      Width = 789\n", "        2087.562500000000000000)\n"}
+        << QByteArrayList{};
+    QTest::newRow("a link to a data set that is not there is written back in its place")
+        << windowFile("    DataSet = Elsewhere.Orders\n"
+                      "    XLSheet = 1\n"
+                      "    ReportTitle = 'Orders'\n" +
+                      LabelHead + BandSize +
+                      "      object OrderNo: TQRDBText\n"
+                      "        DataSet = Elsewhere.Orders\n"
+                      "        DataField = 'OrderNo'\n"
+                      "      end\n"
+                      "    end\n")
+        << 1
+        << QByteArrayList{"    DataSet = Elsewhere.Orders\n    XLSheet = 1\n",
+                          "    ReportTitle = 'Orders'\n", "        DataSet = Elsewhere.Orders\n",
+                          "        DataField = 'OrderNo'\n"}
         << QByteArrayList{};
     QTest::newRow("Enabled of a band and of a printable")
         << windowFile(LabelHead +
@@ -530,6 +547,30 @@ void TestForeignReports::objectsAroundAReportDamagedOrTooDeep()
     QCOMPARE(again->Report->Name(), QStringLiteral("Deep"));
 }
 
+void TestForeignReports::aLinkSetSinceTakesThePlaceOfTheKeptOne()
+{
+    const QString name = path(QStringLiteral("link.KTX"));
+    writeBytes(name, windowFile(LabelHead + BandSize +
+                                "      object OrderNo: TQRDBText\n"
+                                "        DataSet = Elsewhere.Orders\n"
+                                "        DataField = 'OrderNo'\n"
+                                "      end\n"
+                                "    end\n"));
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = newWindow();
+    QVERIFY(form->LoadFromFile(name));
+    auto* text = qobject_cast<TQRDBText*>(form->FindComponent(QStringLiteral("OrderNo"))->object());
+    QVERIFY(text && !text->DataSet());
+    auto* table = new TTable(form);
+    table->SetName(QStringLiteral("Orders"));
+    text->SetDataSet(table);
+    const QString saved = path(QStringLiteral("link-saved.KTX"));
+    QVERIFY(form->SaveToFile(saved));
+    const QByteArray bytes = fileBytes(saved);
+    QVERIFY2(bytes.contains("        DataSet = Orders\n") && !bytes.contains("Elsewhere"),
+             bytes.constData());
+}
+
 void TestForeignReports::fontFromTheFileIsTheControlsOwn()
 {
     // The label prints in its own font and keeps the size stored for it, although it sizes
@@ -680,9 +721,10 @@ void TestForeignReports::fixtureReports()
     QCOMPARE(valueLists(text), valueLists(original));
     static const QRegularExpression fontLines(QStringLiteral("^(Font\\.|FontSize|ParentFont)"));
     QCOMPARE(linesStarting(text, fontLines), linesStarting(original, fontLines));
-    // Event handlers and the other properties of other programs are written back as they were.
+    // Event handlers, the other properties of other programs and links to data modules that are not
+    // there are written back as they were.
     static const QRegularExpression foreignLines(
-        QStringLiteral("^(On[A-Z]\\w* =|Before\\w* =|After\\w* =|XL\\w* =|ExportAs =)"));
+        QStringLiteral("^(On[A-Z]\\w* =|Before\\w* =|After\\w* =|XL\\w* =|ExportAs =|DataSet =)"));
     QCOMPARE(linesStarting(text, foreignLines), linesStarting(original, foreignLines));
 }
 
