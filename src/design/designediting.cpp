@@ -80,6 +80,12 @@ void TCustomKelDesignForm::SelectComponent(TControl* control)
         Selection->Clear();
     const int index = Selection->IndexOfControl(control);
     const bool shift = IsShiftDown(), ctrl = IsCtrlDown();
+    // A plain press on a selected control, as at the start of a drag, keeps the selection: the
+    // lock would repaint the whole report for nothing.
+    if (index >= 0 && !shift && !ctrl) {
+        UpdateEditCommands();
+        return;
+    }
     {
         // The edit commands follow, after the bracket, whatever part of the change was made.
         const auto updateCommands = qScopeGuard([this] { UpdateEditCommands(); });
@@ -380,7 +386,7 @@ bool TCustomKelDesignForm::MoveSelection(int dx, int dy)
             top = Snap(top, GridY);
         }
         changed |= PlaceControl(c, left, top);
-        Selection->Items(i)->UpdateHandles();
+        Selection->Items(i)->FollowControl();
     }
     EndUpdate();
     ReleaseOverlay();

@@ -242,13 +242,12 @@ void TCustomKelDesignForm::FixupReport()
 
 // --- updates, design state ---
 
+// Qt paints only from the event loop, so whatever changes inside the outermost bracket shows at
+// once when it closes. Disabling the report's updates for the bracket would add nothing but a
+// cost: enabling them again updates each of its children one by one, thousands of widgets with a
+// few hundred controls selected.
 void TCustomKelDesignForm::BeginUpdate()
 {
-    if (UpdateCount < 1) {
-        QWidget* target = Report ? static_cast<QWidget*>(Report.data()) : this;
-        target->setUpdatesEnabled(false);
-        m_lockedWidget = target;
-    }
     ++UpdateCount;
 }
 
@@ -257,10 +256,6 @@ void TCustomKelDesignForm::EndUpdate()
     --UpdateCount;
     if (UpdateCount < 1) {
         UpdateCount = 0;
-        if (m_lockedWidget) {
-            m_lockedWidget->setUpdatesEnabled(true);
-            m_lockedWidget = nullptr;
-        }
         update();
     }
 }

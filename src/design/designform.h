@@ -91,7 +91,7 @@ public:
     // 28. The status line for the control under the mouse.
     virtual void ShowStatus(TControl* /*control*/) {}
 
-    // Nesting bracket around changes; only the outermost pair suspends window updates.
+    // Nesting bracket around changes; the outermost pair repaints the window when it closes.
     void BeginUpdate();
     void EndUpdate();
     // Marks every owned component except grab handles (and the scroll area) as designing and
@@ -167,7 +167,6 @@ private:
     // Guarded: the hook lives with the main window, which may go first.
     QPointer<TKelDesigner> m_designer;
     QPointer<TFeedbackOverlay> m_overlay;
-    QPointer<QWidget> m_lockedWidget;
 };
 
 // The concrete design window: a status line under a scroll area that holds the report.

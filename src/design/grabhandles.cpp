@@ -94,9 +94,14 @@ QPoint TGrabHandle::GetPoint() const
 
 void TGrabHandle::UpdatePosition()
 {
+    FollowPoint();
+    raise();
+}
+
+void TGrabHandle::FollowPoint()
+{
     const QPoint p = GetPoint();
     setGeometry(p.x() - m_halfSize, p.y() - m_halfSize, 2 * m_halfSize, 2 * m_halfSize);
-    raise();
 }
 
 QRect TGrabHandle::ResizedRect(const QPoint& newPoint) const
@@ -229,7 +234,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            m_handles->UpdateHandles();
+            m_handles->FollowControl();
         return QObject::eventFilter(watched, event);
     }
 
@@ -315,6 +320,15 @@ void TGrabHandles::UpdateHandles()
     for (const auto& h : m_handles)
         if (h)
             h->UpdatePosition();
+}
+
+void TGrabHandles::FollowControl()
+{
+    if (!m_visible)
+        return;
+    for (const auto& h : m_handles)
+        if (h)
+            h->FollowPoint();
 }
 
 void TGrabHandles::MoveLimits(int& minX, int& maxX, int& minY, int& maxY) const

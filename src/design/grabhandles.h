@@ -33,8 +33,11 @@ public:
 
     // The handle's point on the control, in the control's parent's coordinates.
     QPoint GetPoint() const;
-    // A square of twice HalfSize centred on the point.
+    // A square of twice HalfSize centred on the point, raised above the controls.
     virtual void UpdatePosition();
+    // The same square without restacking, for moves and resizes, which keep the order: raising
+    // walks all the parent's children, thousands with a few hundred controls selected.
+    void FollowPoint();
 
     // The rectangle dragging this handle's point to `newPoint` gives (parent coordinates),
     // flipped so that it never turns inside out.
@@ -81,6 +84,8 @@ public:
     void HideHandles(TGrabHandle* keep = nullptr);
     void ShowHandles();
     void UpdateHandles();
+    // UpdateHandles without restacking: the control moved or was resized.
+    void FollowControl();
 
     // Reduces (dx, dy) so the control stays inside its parent when KeepInParent is on.
     void ClampDelta(int& dx, int& dy) const;
