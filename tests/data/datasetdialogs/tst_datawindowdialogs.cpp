@@ -13,30 +13,15 @@
 
 namespace {
 
-// A report with Customers, Orders following Customers, and a query with a parameter.
-struct TReportSetup
+// A report with Customers (Table1), Orders (Table2) following Customers, and a query with a
+// parameter.
+struct TReportSetup : TReportDataSets
 {
-    TfrmKelDesign* design = nullptr;
-    TfrmKelDataBase* window = nullptr;
-    TTable* customers = nullptr;
-    TTable* orders = nullptr;
-    TQuery* query = nullptr;
-
-    explicit TReportSetup(TDataWindowFixture& fixture)
+    explicit TReportSetup(TDataWindowFixture& fixture) : TReportDataSets(fixture)
     {
-        window = fixture.ReportWindow(&design);
-        window->btnTable->click();
-        window->btnTable->click();
-        window->btnQuery->click();
-        customers = dynamic_cast<TTable*>(design->FindComponent("Table1"));
-        orders = dynamic_cast<TTable*>(design->FindComponent("Table2"));
-        query = dynamic_cast<TQuery*>(design->FindComponent("Query1"));
-        for (TDBDataSet* dataSet : std::initializer_list<TDBDataSet*>{customers, orders, query})
-            dataSet->SetDatabaseName(QStringLiteral("DEMO"));
-        customers->SetTableName(QStringLiteral("Customers"));
-        orders->SetTableName(QStringLiteral("Orders"));
-        orders->SetMasterSource(FindDataSourceOf(customers));
-        query->SetSQL({QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo = :CustNo")});
+        query1->SetDatabaseName(QStringLiteral("DEMO"));
+        table2->SetMasterSource(FindDataSourceOf(table1));
+        query1->SetSQL({QStringLiteral("SELECT OrderNo FROM Orders WHERE CustNo = :CustNo")});
         window->RefreshTree();
         design->Modified = false;
     }
@@ -58,7 +43,7 @@ void TestDataWindowDialogs::parameterButtonEditsTheQueryParameters()
 {
     TDataWindowFixture fixture;
     TReportSetup setup(fixture);
-    SelectNode(setup.window, setup.query);
+    SelectNode(setup.window, setup.query1);
     fixture.dialogs.AnswerModal(
         mrOk,
         [](QWidget* window) {
@@ -76,7 +61,7 @@ void TestDataWindowDialogs::parameterButtonEditsTheQueryParameters()
     setup.window->SQLParams->click();
     QVERIFY2(fixture.dialogs.Problems().isEmpty(),
              qPrintable(fixture.dialogs.Problems().join('\n')));
-    TParam* custNo = setup.query->ParamByName(QStringLiteral("CustNo"));
+    TParam* custNo = setup.query1->ParamByName(QStringLiteral("CustNo"));
     QCOMPARE(int(custNo->DataType()), int(ftInteger));
     QCOMPARE(custNo->Value(), QVariant(1001));
     QVERIFY(custNo->Bound());
@@ -87,7 +72,7 @@ void TestDataWindowDialogs::masterDetailButtonLinksTheTable()
 {
     TDataWindowFixture fixture;
     TReportSetup setup(fixture);
-    SelectNode(setup.window, setup.orders);
+    SelectNode(setup.window, setup.table2);
     fixture.dialogs.AnswerModal(
         mrOk,
         [](QWidget* window) {
@@ -107,17 +92,17 @@ void TestDataWindowDialogs::masterDetailButtonLinksTheTable()
     QVERIFY2(fixture.dialogs.Problems().isEmpty(),
              qPrintable(fixture.dialogs.Problems().join('\n')));
     QCOMPARE(fixture.dialogs.PendingAnswers(), 0);
-    QCOMPARE(setup.orders->MasterFields(), QStringLiteral("CustNo"));
-    QCOMPARE(setup.orders->IndexName(), QStringLiteral("ByCustomer"));
+    QCOMPARE(setup.table2->MasterFields(), QStringLiteral("CustNo"));
+    QCOMPARE(setup.table2->IndexName(), QStringLiteral("ByCustomer"));
     QVERIFY(setup.design->Modified);
-    QVERIFY(!setup.customers->Active());
+    QVERIFY(!setup.table1->Active());
 }
 
 void TestDataWindowDialogs::fieldsButtonMakesPersistentFields()
 {
     TDataWindowFixture fixture;
     TReportSetup setup(fixture);
-    SelectNode(setup.window, setup.customers);
+    SelectNode(setup.window, setup.table1);
     QStringList listed;
     fixture.dialogs.AnswerModal(
         mrOk,
@@ -135,9 +120,9 @@ void TestDataWindowDialogs::fieldsButtonMakesPersistentFields()
     // The field objects belong to the report and go with it into its file.
     TComponent* field = setup.design->FindComponent(QStringLiteral("Table1_CustNo"));
     QVERIFY(field && qobject_cast<TField*>(field->object()));
-    QCOMPARE(qobject_cast<TField*>(field->object())->DataSet(), setup.customers);
+    QCOMPARE(qobject_cast<TField*>(field->object())->DataSet(), setup.table1);
     QVERIFY(setup.design->Modified);
-    QVERIFY(!setup.customers->Active());
+    QVERIFY(!setup.table1->Active());
 }
 
 QTEST_MAIN(TestDataWindowDialogs)

@@ -2,6 +2,8 @@
 // run, freed when their column is gone, kept when the columns cannot be read; the edits the
 // field's class allows.
 
+#include "../demotables.h"
+
 #include "data/fielddefdialog.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -22,11 +24,7 @@ struct TFieldsFixture
 
     TTable* Table(const char* name, const char* tableName)
     {
-        auto* table = new TTable(&owner);
-        table->SetName(QLatin1String(name));
-        table->SetDatabaseName(QStringLiteral("DEMO"));
-        table->SetTableName(QLatin1String(tableName));
-        return table;
+        return NewDemoTable(&owner, QLatin1String(name), QLatin1String(tableName));
     }
     // The field objects the owner holds for `dataSet`, by component name.
     QStringList FieldNames(TDataSet* dataSet) const

@@ -1,6 +1,8 @@
 // The master-detail link dialog: the pairs it reads from MasterFields, Add, Delete and Clear,
 // another index, and what OK and Cancel leave in the detail table.
 
+#include "../demotables.h"
+
 #include "data/masterdetaildialog.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -47,11 +49,7 @@ struct TLinkFixture
 
     TTable* Table(const char* name, const char* tableName)
     {
-        auto* table = new TTable(&owner);
-        table->SetName(QLatin1String(name));
-        table->SetDatabaseName(QStringLiteral("DEMO"));
-        table->SetTableName(QLatin1String(tableName));
-        return table;
+        return NewDemoTable(&owner, QLatin1String(name), QLatin1String(tableName));
     }
     // The master's fields in the master list's order.
     QStringList SortedMasterFields(TDataSet* master, const QStringList& without)

@@ -1,3 +1,5 @@
+#include "../demotables.h"
+
 #include "data/dataviewmodel.h"
 
 #include "platform/db/datasource.h"
@@ -95,11 +97,9 @@ void TestDataView::initTestCase()
 
 void TestDataView::aLargeTableIsShownWhileOnlyVisibleRowsAreRead()
 {
-    TTable table;
-    table.SetDatabaseName(QStringLiteral("BIG"));
-    table.SetTableName(QStringLiteral("Big"));
-    TDataSource source;
-    source.SetDataSet(&table);
+    TSourcedTable big(QStringLiteral("Big"), QStringLiteral("BIG"));
+    TTable& table = big.table;
+    TDataSource& source = big.source;
     TNoticeCounter notices;
     notices.SetDataSource(&source);
     table.Open();
@@ -139,14 +139,11 @@ void TestDataView::aLargeTableIsShownWhileOnlyVisibleRowsAreRead()
 
 void TestDataView::followsTheDataSetThroughItsSource()
 {
-    TTable table;
-    table.SetDatabaseName(QStringLiteral("DEMO"));
-    table.SetTableName(QStringLiteral("Customers"));
-    TDataSource source;
-    source.SetDataSet(&table);
+    TSourcedTable customers(QStringLiteral("Customers"));
+    TTable& table = customers.table;
     TDataViewModel model;
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.SetDataSource(&source);
+    model.SetDataSource(&customers.source);
     // Closed: nothing to show.
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
@@ -179,23 +176,17 @@ void TestDataView::followsTheDataSetThroughItsSource()
 
 void TestDataView::detailRowsFollowTheMaster()
 {
-    TTable customers;
-    customers.SetDatabaseName(QStringLiteral("DEMO"));
-    customers.SetTableName(QStringLiteral("Customers"));
-    TDataSource customerSource;
-    customerSource.SetDataSet(&customers);
-    TTable orders;
-    orders.SetDatabaseName(QStringLiteral("DEMO"));
-    orders.SetTableName(QStringLiteral("Orders"));
+    TSourcedTable master(QStringLiteral("Customers"));
+    TSourcedTable detail(QStringLiteral("Orders"));
+    TTable& customers = master.table;
+    TTable& orders = detail.table;
     orders.SetIndexName(QStringLiteral("ByCustomer"));
-    orders.SetMasterSource(&customerSource);
+    orders.SetMasterSource(&master.source);
     orders.SetMasterFields(QStringLiteral("CustNo"));
-    TDataSource orderSource;
-    orderSource.SetDataSet(&orders);
     customers.Open();
     orders.Open();
     TDataViewModel model;
-    model.SetDataSource(&orderSource);
+    model.SetDataSource(&detail.source);
     auto custNos = [&] {
         QSet<QString> seen;
         const int column = orders.FieldByName("CustNo")->Index();
@@ -212,17 +203,14 @@ void TestDataView::detailRowsFollowTheMaster()
 
 void TestDataView::cellsShowTheFieldsDisplayText()
 {
-    TTable table;
-    table.SetDatabaseName(QStringLiteral("DEMO"));
-    table.SetTableName(QStringLiteral("Customers"));
-    TDataSource source;
-    source.SetDataSet(&table);
+    TSourcedTable customers(QStringLiteral("Customers"));
+    TTable& table = customers.table;
     table.Open();
     auto* limit = qobject_cast<TNumericField*>(table.FieldByName("CreditLimit"));
     QVERIFY(limit);
     limit->SetDisplayFormat(QStringLiteral("0.00 'kr'"));
     TDataViewModel model;
-    model.SetDataSource(&source);
+    model.SetDataSource(&customers.source);
     const int column = limit->Index();
     table.SetRecNo(3);
     const QString third = limit->DisplayText();
@@ -239,14 +227,10 @@ void TestDataView::cellsShowTheFieldsDisplayText()
 
 void TestDataView::theModelIsReadOnly()
 {
-    TTable table;
-    table.SetDatabaseName(QStringLiteral("DEMO"));
-    table.SetTableName(QStringLiteral("Products"));
-    TDataSource source;
-    source.SetDataSet(&table);
-    table.Open();
+    TSourcedTable products(QStringLiteral("Products"));
+    products.table.Open();
     TDataViewModel model;
-    model.SetDataSource(&source);
+    model.SetDataSource(&products.source);
     const QModelIndex cell = model.index(0, 1);
     QVERIFY(!(model.flags(cell) & Qt::ItemIsEditable));
     const QString before = cell.data().toString();

@@ -4,6 +4,7 @@
 // to reach a report's data window and a module window.
 
 #include "../../shell/shellfixture.h"
+#include "../demotables.h"
 
 #include "data/datawindow.h"
 #include "design/keldatamodule.h"
@@ -81,15 +82,38 @@ inline QStringList ItemTexts(const QComboBox* box)
     return texts;
 }
 
-// A table on the demo database.
+// A table on the demo database with its source "ds<name>".
 inline TTable* DemoTable(TComponent* owner, const QString& name, const QString& tableName)
 {
-    auto* table = new TTable(owner);
-    table->SetName(name);
-    table->SetDatabaseName(QStringLiteral("DEMO"));
-    table->SetTableName(tableName);
+    TTable* table = NewDemoTable(owner, name, tableName);
     auto* source = new TDataSource(owner);
     source->SetName(QStringLiteral("ds") + name);
     source->SetDataSet(table);
     return table;
 }
+
+// A new report's data window with Table1, Table2 and Query1 added by its buttons, Table1 on the
+// demo Customers and Table2 on the demo Orders.
+struct TReportDataSets
+{
+    TfrmKelDesign* design = nullptr;
+    TfrmKelDataBase* window = nullptr;
+    TTable* table1 = nullptr;
+    TTable* table2 = nullptr;
+    TQuery* query1 = nullptr;
+
+    explicit TReportDataSets(TDataWindowFixture& fixture)
+    {
+        window = fixture.ReportWindow(&design);
+        window->btnTable->click();
+        window->btnTable->click();
+        window->btnQuery->click();
+        table1 = dynamic_cast<TTable*>(design->FindComponent("Table1"));
+        table2 = dynamic_cast<TTable*>(design->FindComponent("Table2"));
+        query1 = dynamic_cast<TQuery*>(design->FindComponent("Query1"));
+        for (TTable* table : {table1, table2})
+            table->SetDatabaseName(QStringLiteral("DEMO"));
+        table1->SetTableName(QStringLiteral("Customers"));
+        table2->SetTableName(QStringLiteral("Orders"));
+    }
+};

@@ -18,37 +18,28 @@
 
 namespace {
 
-// A report whose own data sets are Table1 (Customers), Table2 (Orders) and Query1, using the
-// module DM with Customers and Query1.
-struct TMasterSetup
+// The module DM with Customers and Query1, made before the report that uses it.
+struct TModuleSetup
 {
-    TfrmKelDesign* design = nullptr;
-    TfrmKelDataBase* window = nullptr;
-    TfrmKelDataBase* module = nullptr;
-    TTable* table1 = nullptr;
-    TTable* table2 = nullptr;
-    TQuery* query1 = nullptr;
+    TfrmKelDataBase* module = TDataWindowFixture::ModuleWindow();
     TTable* dmCustomers = nullptr;
 
-    explicit TMasterSetup(TDataWindowFixture& fixture)
+    TModuleSetup()
     {
-        module = TDataWindowFixture::ModuleWindow();
         dmCustomers = DemoTable(module->DataOwner.get(), QStringLiteral("Customers"),
                                 QStringLiteral("Customers"));
         auto* dmQuery = new TQuery(module->DataOwner.get());
         dmQuery->SetName(QStringLiteral("Query1"));
         module->RefreshTree();
-        window = fixture.ReportWindow(&design);
-        window->btnTable->click();
-        window->btnTable->click();
-        window->btnQuery->click();
-        table1 = dynamic_cast<TTable*>(design->FindComponent("Table1"));
-        table2 = dynamic_cast<TTable*>(design->FindComponent("Table2"));
-        query1 = dynamic_cast<TQuery*>(design->FindComponent("Query1"));
-        for (TTable* table : {table1, table2})
-            table->SetDatabaseName(QStringLiteral("DEMO"));
-        table1->SetTableName(QStringLiteral("Customers"));
-        table2->SetTableName(QStringLiteral("Orders"));
+    }
+};
+
+// A report whose own data sets are Table1 (Customers), Table2 (Orders) and Query1, using the
+// module DM with Customers and Query1.
+struct TMasterSetup : TModuleSetup, TReportDataSets
+{
+    explicit TMasterSetup(TDataWindowFixture& fixture) : TReportDataSets(fixture)
+    {
         design->SetDataModule(module->DataOwner.get());
         design->Modified = false;
     }
