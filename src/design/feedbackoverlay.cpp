@@ -22,6 +22,28 @@ QRect ShownRect(const QWidget* widget)
     return shown;
 }
 
+// Two nested rectangles, the second 1 pixel inside the first, each a black dotted line over a
+// white one, which keeps the outline visible on light and dark bands alike.
+void PaintOutline(QPainter& painter, const QRect& r)
+{
+    static const QPen light(Qt::white, 1, Qt::SolidLine);
+    static const QPen dots(Qt::black, 1, Qt::DotLine);
+    for (const QRect& ring : {r, r.adjusted(1, 1, -1, -1)}) {
+        if (ring.width() < 1 || ring.height() < 1)
+            continue;
+        const QRect edge = ring.adjusted(0, 0, -1, -1);
+        painter.setPen(light);
+        painter.drawRect(edge);
+        painter.setPen(dots);
+        painter.drawRect(edge);
+    }
+}
+
+quint64 SizeKey(QSize size)
+{
+    return (quint64(quint32(size.width())) << 32) | quint32(size.height());
+}
+
 } // namespace
 
 TFeedbackOverlay::TFeedbackOverlay(QWidget* host) : QWidget(host)
@@ -75,6 +97,17 @@ void TFeedbackOverlay::Show(const QList<QRect>& rects)
     update(bounds);
     m_rects = rects;
     m_bounds = bounds;
+    // Sizes more than one rectangle has are stamped; stamps of sizes gone are dropped, so that a
+    // resize, whose rectangle changes size at each move, leaves none behind.
+    QHash<quint64, int> counts;
+    for (const QRect& r : rects)
+        ++counts[SizeKey(r.size())];
+    m_shared.clear();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > 1)
+            m_shared.insert(it.key());
+    for (auto it = m_stamps.begin(); it != m_stamps.end();)
+        it = m_shared.contains(it.key()) ? std::next(it) : m_stamps.erase(it);
 }
 
 void TFeedbackOverlay::TakeSnapshot()
@@ -154,20 +187,31 @@ void TFeedbackOverlay::paintEvent(QPaintEvent* event)
         if (!m_covered.contains(area))
             DropSnapshot();
     }
-    // White under black dots keeps the outline visible on light and dark bands alike.
-    QPen light(Qt::white, 1, Qt::SolidLine);
-    QPen dots(Qt::black, 1, Qt::DotLine);
+    // Controls dragged together are mostly of a few sizes: their outlines are stamped from one
+    // picture per size, much cheaper than stroking dotted lines again for each one. A fractional
+    // pixel ratio would not keep the stamp's pixels where direct painting puts them.
+    const qreal ratio = devicePixelRatio();
+    const bool stamping = ratio == qRound(ratio);
+    if (ratio != m_stampRatio) {
+        m_stamps.clear();
+        m_stampRatio = ratio;
+    }
     for (const QRect& r : std::as_const(m_rects)) {
         if (!r.intersects(area))
             continue;
-        for (const QRect& ring : {r, r.adjusted(1, 1, -1, -1)}) {
-            if (ring.width() < 1 || ring.height() < 1)
-                continue;
-            const QRect edge = ring.adjusted(0, 0, -1, -1);
-            painter.setPen(light);
-            painter.drawRect(edge);
-            painter.setPen(dots);
-            painter.drawRect(edge);
+        const quint64 key = SizeKey(r.size());
+        if (!stamping || !m_shared.contains(key)) {
+            PaintOutline(painter, r);
+            continue;
         }
+        QImage& stamp = m_stamps[key];
+        if (stamp.isNull()) {
+            stamp = QImage(r.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            stamp.setDevicePixelRatio(ratio);
+            stamp.fill(Qt::transparent);
+            QPainter stampPainter(&stamp);
+            PaintOutline(stampPainter, QRect(QPoint(), r.size()));
+        }
+        painter.drawImage(r.topLeft(), stamp);
     }
 }

@@ -8,9 +8,11 @@
 // handles below are not repainted at every move. The picture is copied from what the window
 // already shows where it can be, so that taking it repaints nothing either.
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 class TFeedbackOverlay : public QWidget
@@ -39,7 +41,10 @@ private:
     void DropSnapshot();
 
     QList<QRect> m_rects;
-    QRect m_bounds;    // of m_rects
-    QImage m_snapshot; // the host as it was when the feedback began
-    QRect m_covered;   // the part of the host m_snapshot holds, in the host's coordinates
+    QRect m_bounds;         // of m_rects
+    QImage m_snapshot;      // the host as it was when the feedback began
+    QRect m_covered;        // the part of the host m_snapshot holds, in the host's coordinates
+    QSet<quint64> m_shared; // sizes of more than one of m_rects
+    QHash<quint64, QImage> m_stamps; // the outline of each shared size, made when first painted
+    qreal m_stampRatio = 0;          // the device pixel ratio m_stamps were made for
 };

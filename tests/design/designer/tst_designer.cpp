@@ -46,8 +46,11 @@ QImage OnScreen(QWidget* widget, const QRect& area)
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
         return {};
-    const QRect inWindow(widget->mapTo(widget->window(), area.topLeft()), area.size());
-    return static_cast<QImage*>(device)->copy(inWindow).convertToFormat(QImage::Format_RGB32);
+    const auto* image = static_cast<QImage*>(device);
+    const qreal ratio = image->devicePixelRatio();
+    const QRect inWindow(widget->mapTo(widget->window(), area.topLeft()) * ratio,
+                         area.size() * ratio);
+    return image->copy(inWindow).convertToFormat(QImage::Format_RGB32);
 }
 
 // A data window that records the data sets the designer hands it.

@@ -135,6 +135,27 @@ private slots:
         QVERIFY(!entry.Handle(0)->isHidden());
     }
 
+    // Rectangles of one size are stamped from one picture of their outline; each must look as it
+    // does painted alone, tiny ones whose inner ring vanishes included.
+    void feedbackOfManyLooksLikeOneAlone()
+    {
+        Scene s;
+        TFeedbackOverlay overlay(&s.parent);
+        const QList<QRect> rects{{10, 10, 40, 20}, {60, 30, 40, 20}, {150, 5, 40, 20},
+                                 {20, 60, 3, 2},   {120, 60, 3, 2},  {5, 90, 1, 1},
+                                 {30, 90, 1, 1},   {100, 80, 25, 9}};
+        overlay.SetRects(&s.parent, rects);
+        const QImage many = overlay.grab().toImage();
+        const qreal ratio = many.devicePixelRatio();
+        const auto part = [ratio](const QImage& image, const QRect& r) {
+            return image.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+        };
+        for (const QRect& r : rects) {
+            overlay.SetRects(&s.parent, {r});
+            QCOMPARE(part(overlay.grab().toImage(), r), part(many, r));
+        }
+    }
+
     void fixedSizeKeepsItsSide()
     {
         Scene s;
