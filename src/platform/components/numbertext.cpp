@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace {
 struct Digits
@@ -136,6 +139,19 @@ std::optional<long double> ParseNumberText(const QByteArray& text)
         ++first;
     long double value = 0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == last) {
+        // Below the smallest normal extended value the conversion reports a range error and
+        // gives nothing, although the value is one the stream holds (and the writer spells): it
+        // is read as the nearest subnormal, in the C locale so the point stays the separator.
+        // One too small for any, or too large, stays refused.
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (!c)
+            return std::nullopt;
+        const long double tiny = strtold_l(std::string(first, last).c_str(), nullptr, c);
+        if (std::isfinite(tiny) && tiny != 0)
+            return tiny;
+        return std::nullopt;
+    }
     if (result.ec != std::errc() || result.ptr != last)
         return std::nullopt;
     return value;

@@ -3,6 +3,7 @@
 #include "platform/components/objecttext.h"
 
 #include <QTest>
+#include <limits>
 
 class TestObjectText : public QObject
 {
@@ -15,6 +16,8 @@ private slots:
     void binaryFixtureRoundTrip();
     void namesTheTextCannotHold_data();
     void namesTheTextCannotHold();
+    void extendedValuesReadBack_data();
+    void extendedValuesReadBack();
 };
 
 void TestObjectText::textFixtureRoundTrip_data()
@@ -135,6 +138,34 @@ void TestObjectText::namesTheTextCannotHold()
         QCOMPARE(ObjectTextToBinary(text), binary);
     } catch (const EReadError&) {
         QVERIFY(!converts);
+    }
+}
+
+void TestObjectText::extendedValuesReadBack_data()
+{
+    QTest::addColumn<QByteArray>("binary");
+    using limits = std::numeric_limits<long double>;
+    const auto row = [](const char* name, long double value) {
+        QByteArray extended(1, '\x05');
+        extended.append(reinterpret_cast<const char*>(&value), 10);
+        QTest::newRow(name) << OneProperty("TForm1", "Form1", "Value", extended);
+    };
+    row("a band's height", 105.8333333333333l);
+    row("the largest value", limits::max());
+    row("the smallest normal value", limits::min());
+    // Found by fuzzing: the text held a spelling the parser refused as out of range.
+    row("a subnormal value", 3.86265174841487702277E-4937l);
+    row("the smallest subnormal value", -limits::denorm_min());
+}
+
+void TestObjectText::extendedValuesReadBack()
+{
+    QFETCH(QByteArray, binary);
+    try {
+        const QByteArray text = ObjectBinaryToText(binary);
+        QCOMPARE(ObjectTextToBinary(text), binary);
+    } catch (const EReadError& e) {
+        QFAIL(qPrintable(e.Message()));
     }
 }
 
