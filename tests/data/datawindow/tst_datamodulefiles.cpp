@@ -1,6 +1,7 @@
 // Data-module files from the data window: a KDM round trip, Save and Save As, the close question
 // of a changed module, a failed write, and a report that names a module not yet loaded.
 
+#include "../../filebytes.h"
 #include "datawindowfixture.h"
 
 #include "design/reportfile.h"
@@ -14,12 +15,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void processDeletes()
 {

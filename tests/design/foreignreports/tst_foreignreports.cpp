@@ -1,6 +1,8 @@
 // Report files made by other programs: what they hold is opened as they made it and written back
 // unchanged, whatever this program does not know included.
 
+#include "../reportfilefixture.h"
+
 #include "design/designform.h"
 #include "design/kelbasic.h"
 #include "design/regclasses.h"
@@ -22,19 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // A design window's file around `body` (the report's lines and objects, indented for it).
 QByteArray windowFile(const QByteArray& body)
@@ -121,33 +110,17 @@ private slots:
     void fixtureReports();
 
 private:
-    TfrmKelDesign* newWindow()
-    {
-        auto* form = new TfrmKelDesign(Application);
-        m_windows.append(form);
-        return form;
-    }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    std::unique_ptr<TApplication> m_application;
-    QTemporaryDir m_dir;
-    QList<QPointer<TfrmKelDesign>> m_windows;
+    TReportFileFixture m_files;
 };
 
 void TestForeignReports::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    InitKelBasic();
-    RegisterKelStartupClasses();
-    InitReportFiles();
-    m_application = std::make_unique<TApplication>();
+    m_files.Init();
 }
 
 void TestForeignReports::cleanup()
 {
-    for (const QPointer<TfrmKelDesign>& form : std::as_const(m_windows))
-        delete form.data();
-    m_windows.clear();
+    m_files.FreeWindows();
 }
 
 void TestForeignReports::openedAndSavedAsMade_data()
@@ -358,17 +331,17 @@ void TestForeignReports::openedAndSavedAsMade()
     // The same file as text and in the binary form.
     for (const bool binary : {false, true}) {
         const QString suffix = binary ? QStringLiteral(".KRP") : QStringLiteral(".KTX");
-        const QString name = path(QStringLiteral("made-elsewhere") + suffix);
+        const QString name = m_files.Path(QStringLiteral("made-elsewhere") + suffix);
         writeBytes(name, binary ? ObjectTextToBinary(file) : file);
         TScriptedDialogHandler dialogs;
         for (int i = 0; i < 20; ++i)
             dialogs.AnswerMessage(mrOk);
-        TfrmKelDesign* form = newWindow();
+        TfrmKelDesign* form = m_files.NewWindow();
         QVERIFY(form->LoadFromFile(name));
         QCOMPARE(dialogs.MessageTexts().size(), questions);
         QVERIFY(form->Report);
 
-        const QString saved = path(QStringLiteral("saved") + suffix);
+        const QString saved = m_files.Path(QStringLiteral("saved") + suffix);
         QVERIFY(form->SaveToFile(saved));
         auto asText = [binary](const QByteArray& bytes) {
             return binary ? ObjectBinaryToText(bytes) : bytes;
@@ -382,9 +355,9 @@ void TestForeignReports::openedAndSavedAsMade()
                      (suffix.toLatin1() + ": " + piece + "\n--- in ---\n" + text).constData());
 
         // What was kept survives a second round unchanged.
-        TfrmKelDesign* again = newWindow();
+        TfrmKelDesign* again = m_files.NewWindow();
         QVERIFY(again->LoadFromFile(saved));
-        const QString savedAgain = path(QStringLiteral("saved-again") + suffix);
+        const QString savedAgain = m_files.Path(QStringLiteral("saved-again") + suffix);
         QVERIFY(again->SaveToFile(savedAgain));
         auto components = [](const QByteArray& bytes) {
             return bytes.mid(bytes.indexOf("\n  object "));
@@ -465,11 +438,11 @@ void TestForeignReports::theWindowsReportAmongObjectsOfAnotherProgram()
     QFETCH(QByteArray, file);
     QFETCH(QString, report);
     QFETCH(QString, message);
-    const QString name = path(QStringLiteral("among.KTX"));
+    const QString name = m_files.Path(QStringLiteral("among.KTX"));
     writeBytes(name, file);
     TScriptedDialogHandler dialogs;
     dialogs.AnswerMessage(mrOk);
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(name));
     // One message, saying what is kept and which report opens; nothing is asked.
     const QStringList messages = dialogs.MessageTexts();
@@ -480,7 +453,7 @@ void TestForeignReports::theWindowsReportAmongObjectsOfAnotherProgram()
     QVERIFY(form->Report->Bands()->TitleBand());
     QVERIFY(form->Report->isVisibleTo(form));
 
-    const QString saved = path(QStringLiteral("among-saved.KTX"));
+    const QString saved = m_files.Path(QStringLiteral("among-saved.KTX"));
     QVERIFY(form->SaveToFile(saved));
     const QByteArray text = fileBytes(saved);
     QCOMPARE(objectLines(text), objectLines(file));
@@ -526,12 +499,12 @@ void TestForeignReports::objectsAroundAReportDamagedOrTooDeep()
     for (int i = 0; i <= levels; ++i)
         stream += '\0';
     stream.chop(cut);
-    const QString name = path(QStringLiteral("deep.KRP"));
+    const QString name = m_files.Path(QStringLiteral("deep.KRP"));
     writeBytes(name, stream);
     TScriptedDialogHandler dialogs;
     for (int i = 0; i < 3; ++i)
         dialogs.AnswerMessage(mrOk);
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QCOMPARE(form->LoadFromFile(name), opens);
     QVERIFY(form->Report);
     QCOMPARE(form->Report->Name(), opens ? QStringLiteral("Deep") : QStringLiteral("QuickRep"));
@@ -540,16 +513,16 @@ void TestForeignReports::objectsAroundAReportDamagedOrTooDeep()
                  qPrintable(dialogs.MessageTexts().join('|')));
         return;
     }
-    const QString saved = path(QStringLiteral("deep-saved.KRP"));
+    const QString saved = m_files.Path(QStringLiteral("deep-saved.KRP"));
     QVERIFY(form->SaveToFile(saved));
-    TfrmKelDesign* again = newWindow();
+    TfrmKelDesign* again = m_files.NewWindow();
     QVERIFY(again->LoadFromFile(saved));
     QCOMPARE(again->Report->Name(), QStringLiteral("Deep"));
 }
 
 void TestForeignReports::aLinkSetSinceTakesThePlaceOfTheKeptOne()
 {
-    const QString name = path(QStringLiteral("link.KTX"));
+    const QString name = m_files.Path(QStringLiteral("link.KTX"));
     writeBytes(name, windowFile(LabelHead + BandSize +
                                 "      object OrderNo: TQRDBText\n"
                                 "        DataSet = Elsewhere.Orders\n"
@@ -557,14 +530,14 @@ void TestForeignReports::aLinkSetSinceTakesThePlaceOfTheKeptOne()
                                 "      end\n"
                                 "    end\n"));
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(name));
     auto* text = qobject_cast<TQRDBText*>(form->FindComponent(QStringLiteral("OrderNo"))->object());
     QVERIFY(text && !text->DataSet());
     auto* table = new TTable(form);
     table->SetName(QStringLiteral("Orders"));
     text->SetDataSet(table);
-    const QString saved = path(QStringLiteral("link-saved.KTX"));
+    const QString saved = m_files.Path(QStringLiteral("link-saved.KTX"));
     QVERIFY(form->SaveToFile(saved));
     const QByteArray bytes = fileBytes(saved);
     QVERIFY2(bytes.contains("        DataSet = Orders\n") && !bytes.contains("Elsewhere"),
@@ -575,7 +548,7 @@ void TestForeignReports::fontFromTheFileIsTheControlsOwn()
 {
     // The label prints in its own font and keeps the size stored for it, although it sizes
     // itself to its caption.
-    const QString name = path(QStringLiteral("font.KTX"));
+    const QString name = m_files.Path(QStringLiteral("font.KTX"));
     writeBytes(name, windowFile(LabelHead + BandSize +
                                 "      object Caption1: TQRLabel\n"
                                 "        Width = 60\n"
@@ -587,7 +560,7 @@ void TestForeignReports::fontFromTheFileIsTheControlsOwn()
                                 "      end\n"
                                 "    end\n"));
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(name));
     auto* label =
         qobject_cast<TQRLabel*>(form->FindComponent(QStringLiteral("Caption1"))->object());
@@ -609,10 +582,10 @@ void TestForeignReports::binaryFormAfterAResourceHeader()
     const quint32 size = quint32(stream.size());
     for (int i = 0; i < 4; ++i)
         resource.append(char((size >> (8 * i)) & 0xFF));
-    const QString name = path(QStringLiteral("resource.KRP"));
+    const QString name = m_files.Path(QStringLiteral("resource.KRP"));
     writeBytes(name, resource + stream);
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(name));
     QCOMPARE(dialogs.MessageTexts(), QStringList());
     QVERIFY(form->FindComponent(QStringLiteral("TitleBand")));
@@ -648,18 +621,18 @@ void TestForeignReports::keptNamesTheTextCannotHold()
     QByteArray stream = ObjectTextToBinary(windowFile(LabelHead + BandSize + body + "    end\n"));
     QCOMPARE(stream.count(placeholder), 1);
     stream.replace(placeholder, name);
-    const QString binary = path(QStringLiteral("kept.KRP"));
+    const QString binary = m_files.Path(QStringLiteral("kept.KRP"));
     writeBytes(binary, stream);
     TScriptedDialogHandler dialogs;
     for (int i = 0; i < 4; ++i)
         dialogs.AnswerMessage(mrOk);
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(binary));
     QVERIFY(form->FindComponent(QStringLiteral("TitleBand")));
     const qsizetype asked = dialogs.MessageTexts().size();
 
     // Saved as text, it is refused with the reason; the file there and the modified mark stay.
-    const QString text = path(QStringLiteral("kept.KTX"));
+    const QString text = m_files.Path(QStringLiteral("kept.KTX"));
     writeBytes(text, "the file that was there\n");
     form->SetModified();
     QVERIFY(!form->SaveToFile(text));
@@ -673,7 +646,7 @@ void TestForeignReports::keptNamesTheTextCannotHold()
     QCOMPARE(form->FileName, QFileInfo(binary).absoluteFilePath());
 
     // Saved as binary, the name is written back as it was read.
-    const QString again = path(QStringLiteral("again.KRP"));
+    const QString again = m_files.Path(QStringLiteral("again.KRP"));
     QVERIFY(form->SaveToFile(again));
     QVERIFY(!form->Modified);
     QVERIFY(fileBytes(again).contains(name));
@@ -700,12 +673,12 @@ void TestForeignReports::fixtureReports()
     QFETCH(QString, file);
     const QByteArray original = fileBytes(file);
     QVERIFY(!original.isEmpty());
-    const QString name = path(QStringLiteral("fixture.KTX"));
+    const QString name = m_files.Path(QStringLiteral("fixture.KTX"));
     writeBytes(name, original);
     TScriptedDialogHandler dialogs;
     for (int i = 0; i < 200; ++i)
         dialogs.AnswerMessage(mrOk);
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(form->LoadFromFile(name));
     // One question per class and property name, never two alike.
     const QStringList asked = dialogs.MessageTexts();
@@ -715,7 +688,7 @@ void TestForeignReports::fixtureReports()
     engine.Prepare();
     QVERIFY(engine.Pages().PageCount() >= 1);
 
-    const QString saved = path(QStringLiteral("fixture-saved.KTX"));
+    const QString saved = m_files.Path(QStringLiteral("fixture-saved.KTX"));
     QVERIFY(form->SaveToFile(saved));
     const QByteArray text = fileBytes(saved);
     QCOMPARE(valueLists(text), valueLists(original));

@@ -1,6 +1,8 @@
 // Report files and data-module files: the header, text and binary forms, reading back what was
 // written, the data module a header names, and damaged or hostile files.
 
+#include "../reportfilefixture.h"
+
 #include "everything.h"
 
 #include "design/kelbasic.h"
@@ -23,19 +25,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // The window's components as text, without the window's own place, size and name, which a
 // window read from a file takes from the screen.
@@ -102,34 +91,18 @@ private slots:
     void globalLookupFindsApplicationComponentsFirst();
 
 private:
-    TfrmKelDesign* newWindow()
-    {
-        auto* form = new TfrmKelDesign(Application);
-        m_windows.append(form);
-        return form;
-    }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    std::unique_ptr<TApplication> m_application;
-    QTemporaryDir m_dir;
-    QList<QPointer<TfrmKelDesign>> m_windows;
+    TReportFileFixture m_files;
     QList<QPointer<TKelDataModule>> m_modules;
 };
 
 void TestReportFile::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    InitKelBasic();
-    RegisterKelStartupClasses();
-    InitReportFiles();
-    m_application = std::make_unique<TApplication>();
+    m_files.Init();
 }
 
 void TestReportFile::cleanup()
 {
-    for (const QPointer<TfrmKelDesign>& form : std::as_const(m_windows))
-        delete form.data();
-    m_windows.clear();
+    m_files.FreeWindows();
     for (const QPointer<TKelDataModule>& module : std::as_const(m_modules))
         delete module.data();
     m_modules.clear();
@@ -158,15 +131,15 @@ void TestReportFile::savedReportReadsBackIdentical()
     TKelDataModule* module = nullptr;
     if (withModule) {
         module = everything::makeModule(Application, QStringLiteral("DataModule1"));
-        module->FileName = path(QStringLiteral("DataModule1.KDM"));
+        module->FileName = m_files.Path(QStringLiteral("DataModule1.KDM"));
         m_modules.append(module);
     }
-    TfrmKelDesign* saved = newWindow();
+    TfrmKelDesign* saved = m_files.NewWindow();
     everything::fill(saved, module);
     saved->SetModified();
     auto* selected = child<TControl>(saved, "TitleLabel");
     saved->Selection->AddControl(selected);
-    const QString file = path(fileName);
+    const QString file = m_files.Path(fileName);
 
     QVERIFY(saved->SaveToFile(file));
     QVERIFY(!saved->Modified);
@@ -183,7 +156,7 @@ void TestReportFile::savedReportReadsBackIdentical()
     const QByteArray stream = bytes.mid(head.StreamOffset);
     QVERIFY2(stream.startsWith(text ? "object " : "TPF0"), stream.left(16).constData());
 
-    TfrmKelDesign* read = newWindow();
+    TfrmKelDesign* read = m_files.NewWindow();
     QVERIFY(read->LoadFromFile(file));
     QCOMPARE(dialogs.MessageTexts(), QStringList());
     QVERIFY(!read->Modified);
@@ -219,11 +192,11 @@ void TestReportFile::headerLayout()
     TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
     m_modules.append(module);
     module->FileName = moduleFile;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     everything::fill(form, module);
-    QVERIFY(form->SaveToFile(path(QStringLiteral("header.KRP"))));
+    QVERIFY(form->SaveToFile(m_files.Path(QStringLiteral("header.KRP"))));
 
-    const QByteArray bytes = fileBytes(path(QStringLiteral("header.KRP")));
+    const QByteArray bytes = fileBytes(m_files.Path(QStringLiteral("header.KRP")));
     QVERIFY(bytes.startsWith("Kelmar File"));
     QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 11), quint16(ReportFileVersion));
     QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 13), quint16(11));
@@ -239,14 +212,14 @@ void TestReportFile::everyPrefixOfABinaryReportFailsCleanly()
 {
     TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
     m_modules.append(module);
-    module->FileName = path(QStringLiteral("prefix.KDM"));
-    TfrmKelDesign* form = newWindow();
+    module->FileName = m_files.Path(QStringLiteral("prefix.KDM"));
+    TfrmKelDesign* form = m_files.NewWindow();
     everything::fill(form, module);
-    const QString full = path(QStringLiteral("full.KRP"));
+    const QString full = m_files.Path(QStringLiteral("full.KRP"));
     QVERIFY(form->SaveToFile(full));
     const QByteArray bytes = fileBytes(full);
-    const QString cut = path(QStringLiteral("cut.KRP"));
-    TfrmKelDesign* read = newWindow();
+    const QString cut = m_files.Path(QStringLiteral("cut.KRP"));
+    TfrmKelDesign* read = m_files.NewWindow();
     for (qsizetype size = 0; size < bytes.size(); ++size) {
         writeBytes(cut, bytes.left(size));
         TScriptedDialogHandler dialogs;
@@ -315,10 +288,10 @@ void TestReportFile::damagedFilesFailCleanly()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString file = path(QStringLiteral("damaged.KTX"));
+    const QString file = m_files.Path(QStringLiteral("damaged.KTX"));
     writeBytes(file, content);
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(!form->LoadFromFile(file));
     const QStringList texts = dialogs.MessageTexts();
     QVERIFY(!texts.isEmpty());
@@ -341,7 +314,7 @@ void TestReportFile::propertyErrorsAskWhetherToSkip()
 {
     QFETCH(int, answer);
     QFETCH(bool, loaded);
-    const QString file = path(QStringLiteral("unknown.KTX"));
+    const QString file = m_files.Path(QStringLiteral("unknown.KTX"));
     writeBytes(file, "object frmKelDesign: TfrmKelDesign\n"
                      "  object QuickRep: TQuickRep\n"
                      "    object TitleBand1: TQRBand\n"
@@ -354,7 +327,7 @@ void TestReportFile::propertyErrorsAskWhetherToSkip()
     dialogs.AnswerMessage(answer, QStringLiteral("Flavour"));
     if (!loaded)
         dialogs.AnswerMessage(mrOk, QStringLiteral("cannot be opened"));
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QCOMPARE(form->LoadFromFile(file), loaded);
     QCOMPARE(dialogs.Problems(), QStringList());
     QCOMPARE(dialogs.Requests().first().message.caption, QStringLiteral("???"));
@@ -388,7 +361,7 @@ void TestReportFile::longErrorMessagesAreCut()
 
 void TestReportFile::clashingNamesAreRenamedByClass()
 {
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     auto* title = new TQRLabel(form);
     title->SetName(QStringLiteral("Title"));
     auto* orders = new TTable(form);
@@ -434,19 +407,20 @@ void TestReportFile::headerModuleIsFoundBesideTheReportFirst()
     QFETCH(bool, stored);
     QFETCH(QString, storedName);
     QFETCH(QString, expected);
-    QDir(m_dir.path()).mkpath(QStringLiteral("reports"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("elsewhere"));
+    QDir(m_files.Folder()).mkpath(QStringLiteral("reports"));
+    QDir(m_files.Folder()).mkpath(QStringLiteral("elsewhere"));
     const QString storedPath =
-        storedName.contains(QLatin1Char('\\')) ? storedName : path(storedName);
-    QFile::remove(path(QStringLiteral("reports/DM1.KDM")));
-    QFile::remove(path(QStringLiteral("elsewhere/DM1.KDM")));
-    QFile::remove(path(QStringLiteral("elsewhere/DM1.txt")));
+        storedName.contains(QLatin1Char('\\')) ? storedName : m_files.Path(storedName);
+    QFile::remove(m_files.Path(QStringLiteral("reports/DM1.KDM")));
+    QFile::remove(m_files.Path(QStringLiteral("elsewhere/DM1.KDM")));
+    QFile::remove(m_files.Path(QStringLiteral("elsewhere/DM1.txt")));
     if (beside)
-        writeBytes(path(QStringLiteral("reports/DM1.KDM")), "object DM1: TKelDataModule\nend\n");
+        writeBytes(m_files.Path(QStringLiteral("reports/DM1.KDM")),
+                   "object DM1: TKelDataModule\nend\n");
     if (stored && !storedName.contains(QLatin1Char('\\')))
         writeBytes(storedPath, "object DM1: TKelDataModule\nend\n");
 
-    const QString file = path(QStringLiteral("reports/report.KTX"));
+    const QString file = m_files.Path(QStringLiteral("reports/report.KTX"));
     writeBytes(file, ReportFileHeadBytes(QStringLiteral("DM1"), storedPath) +
                          "object frmKelDesign: TfrmKelDesign\nend\n");
     QStringList calls;
@@ -455,31 +429,31 @@ void TestReportFile::headerModuleIsFoundBesideTheReportFirst()
         return owner == Application;
     };
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QCOMPARE(form->LoadFromFile(file), !expected.isEmpty());
     if (expected.isEmpty()) {
         QCOMPARE(calls, QStringList());
         QVERIFY(dialogs.MessageTexts().value(0).contains(QStringLiteral("was not found")));
     } else {
-        QCOMPARE(calls, QStringList(QLatin1Char('|') + path(expected)));
+        QCOMPARE(calls, QStringList(QLatin1Char('|') + m_files.Path(expected)));
     }
 
     // A module that is loaded already is used as it is.
     TKelDataModule* module = everything::makeModule(Application, QStringLiteral("dm1"));
     m_modules.append(module);
     calls.clear();
-    QVERIFY(newWindow()->LoadFromFile(file));
+    QVERIFY(m_files.NewWindow()->LoadFromFile(file));
     QCOMPARE(calls, QStringList());
 }
 
 void TestReportFile::headerNamingSomethingElseIsRefused()
 {
-    TfrmKelDesign* other = newWindow();
+    TfrmKelDesign* other = m_files.NewWindow();
     other->SetName(QStringLiteral("Taken"));
-    const QString file = path(QStringLiteral("taken.KRP"));
-    writeBytes(file, ReportFileHeadBytes(QStringLiteral("Taken"), path("x.KDM")) + "TPF0");
+    const QString file = m_files.Path(QStringLiteral("taken.KRP"));
+    writeBytes(file, ReportFileHeadBytes(QStringLiteral("Taken"), m_files.Path("x.KDM")) + "TPF0");
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     QVERIFY(!form->LoadFromFile(file));
     QCOMPARE(dialogs.MessageTexts(),
              QStringList("DataModule Taken not loaded.\nObject with the same name already loaded"));
@@ -487,20 +461,20 @@ void TestReportFile::headerNamingSomethingElseIsRefused()
 
 void TestReportFile::defaultLoaderReadsTheModuleFile()
 {
-    const QString moduleFile = path(QStringLiteral("Shop.KDM"));
+    const QString moduleFile = m_files.Path(QStringLiteral("Shop.KDM"));
     {
         TKelDataModule* module = everything::makeModule(nullptr, QStringLiteral("Shop"));
         writeModuleFile(module, moduleFile);
         module->FileName = moduleFile;
-        TfrmKelDesign* form = newWindow();
+        TfrmKelDesign* form = m_files.NewWindow();
         everything::fill(form, module);
-        QVERIFY(form->SaveToFile(path(QStringLiteral("shop.KTX"))));
+        QVERIFY(form->SaveToFile(m_files.Path(QStringLiteral("shop.KTX"))));
         delete form;
         delete module;
     }
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* form = newWindow();
-    QVERIFY(form->LoadFromFile(path(QStringLiteral("shop.KTX"))));
+    TfrmKelDesign* form = m_files.NewWindow();
+    QVERIFY(form->LoadFromFile(m_files.Path(QStringLiteral("shop.KTX"))));
     QCOMPARE(dialogs.MessageTexts(), QStringList());
     auto* module = qobject_cast<TKelDataModule*>(form->DataModule->object());
     QVERIFY(module);
@@ -530,7 +504,7 @@ void TestReportFile::damagedModuleFilesAreNotKept()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString file = path(QStringLiteral("damaged.KDM"));
+    const QString file = m_files.Path(QStringLiteral("damaged.KDM"));
     writeBytes(file, content);
     TScriptedDialogHandler dialogs;
     const int before = Application->ComponentCount();
@@ -542,9 +516,9 @@ void TestReportFile::damagedModuleFilesAreNotKept()
 
 void TestReportFile::streamedActiveIsNotHonoured()
 {
-    TfrmKelDesign* saved = newWindow();
+    TfrmKelDesign* saved = m_files.NewWindow();
     everything::fill(saved);
-    const QString file = path(QStringLiteral("active.KTX"));
+    const QString file = m_files.Path(QStringLiteral("active.KTX"));
     QVERIFY(saved->SaveToFile(file));
     QByteArray text = fileBytes(file);
     const qsizetype at = text.indexOf("object Orders: TTable\n");
@@ -552,7 +526,7 @@ void TestReportFile::streamedActiveIsNotHonoured()
     text.insert(at + qsizetype(strlen("object Orders: TTable\n")), "    Active = True\n");
     writeBytes(file, text);
     TScriptedDialogHandler dialogs;
-    TfrmKelDesign* read = newWindow();
+    TfrmKelDesign* read = m_files.NewWindow();
     QVERIFY(read->LoadFromFile(file));
     QVERIFY(!child<TTable>(read, "Orders")->Active());
     QCOMPARE(dialogs.MessageTexts(), QStringList());
@@ -572,9 +546,9 @@ void TestReportFile::failedSaveKeepsFileAndWindow()
     QFETCH(QString, how);
     TKelDataModule* module = everything::makeModule(Application, QStringLiteral("DataModule1"));
     m_modules.append(module);
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     everything::fill(form, module);
-    const QString good = path(QStringLiteral("good.KTX"));
+    const QString good = m_files.Path(QStringLiteral("good.KTX"));
     QVERIFY(form->SaveToFile(good));
     const QByteArray before = fileBytes(good);
     auto* label = child<TQRLabel>(form, "EndLabel");
@@ -584,11 +558,11 @@ void TestReportFile::failedSaveKeepsFileAndWindow()
 
     QString target = good;
     if (how == QLatin1String("folder")) {
-        target = path(QStringLiteral("folder.KTX"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("folder.KTX"));
+        target = m_files.Path(QStringLiteral("folder.KTX"));
+        QDir(m_files.Folder()).mkpath(QStringLiteral("folder.KTX"));
     } else if (how == QLatin1String("parent")) {
-        writeBytes(path(QStringLiteral("plain")), "x");
-        target = path(QStringLiteral("plain/report.KTX"));
+        writeBytes(m_files.Path(QStringLiteral("plain")), "x");
+        target = m_files.Path(QStringLiteral("plain/report.KTX"));
     } else {
         module->FileName = QString(70000, QLatin1Char('x'));
     }
@@ -609,14 +583,14 @@ void TestReportFile::failedSaveKeepsFileAndWindow()
 
 void TestReportFile::failedSaveAsReturnsToTheDialog()
 {
-    TfrmKelDesign* form = newWindow();
+    TfrmKelDesign* form = m_files.NewWindow();
     everything::fill(form, nullptr);
     form->SetModified();
-    QDir(m_dir.path()).mkpath(QStringLiteral("taken.KTX"));
-    const QString good = path(QStringLiteral("second-try.KTX"));
+    QDir(m_files.Folder()).mkpath(QStringLiteral("taken.KTX"));
+    const QString good = m_files.Path(QStringLiteral("second-try.KTX"));
     TScriptedDialogHandler dialogs;
     // A folder of that name: the replace question, then the failure and the dialog again.
-    dialogs.AnswerFile(path(QStringLiteral("taken.KTX")));
+    dialogs.AnswerFile(m_files.Path(QStringLiteral("taken.KTX")));
     dialogs.AnswerMessage(mrYes, QStringLiteral("already exists"));
     dialogs.AnswerMessage(mrOk, QStringLiteral("cannot be saved"));
     dialogs.AnswerFile(good);

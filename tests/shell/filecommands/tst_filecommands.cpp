@@ -1,6 +1,7 @@
 // The File commands on the real main window: new, save as, open by extension, the Reopen
 // submenu and button, close all, and the recent lists they keep.
 
+#include "../../filebytes.h"
 #include "../shellfixture.h"
 
 #include "data/datawindow.h"
@@ -17,19 +18,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void processDeletes()
 {
