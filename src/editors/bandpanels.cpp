@@ -22,17 +22,6 @@ constexpr int TwoRowHeight = 60;
 constexpr int FontSizeWidth = 41;
 constexpr int GroupGap = 3;
 
-void SetDown(TKelButton* button, bool down)
-{
-    if (button)
-        button->SetDown(down);
-}
-
-bool IsDown(const TKelButton* button)
-{
-    return button && button->Down();
-}
-
 // The entry of a list for a band that is linked to none.
 QString NoneEntry()
 {

@@ -247,3 +247,14 @@ void TKelEditorPanel::ShowText(QLineEdit* edit, const QString& text)
     if (edit && edit->text() != text)
         edit->setText(text);
 }
+
+void TKelEditorPanel::SetDown(TKelButton* button, bool down)
+{
+    if (button)
+        button->SetDown(down);
+}
+
+bool TKelEditorPanel::IsDown(const TKelButton* button)
+{
+    return button && button->Down();
+}

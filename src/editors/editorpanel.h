@@ -89,6 +89,9 @@ protected:
 
     // Puts a text into an edit only when it differs, so the caret of a user typing stays put.
     static void ShowText(QLineEdit* edit, const QString& text);
+    // A toggle a panel may lack (parts it was built without): set, or read as up.
+    static void SetDown(TKelButton* button, bool down);
+    static bool IsDown(const TKelButton* button);
 
 private:
     QString ControlName(const QString& suffix) const { return Prefix() + suffix; }

@@ -21,17 +21,6 @@ namespace {
 constexpr int PanelHeight = 33;
 constexpr int Gap = 3;
 
-void SetDown(TKelButton* button, bool down)
-{
-    if (button)
-        button->SetDown(down);
-}
-
-bool IsDown(const TKelButton* button)
-{
-    return button && button->Down();
-}
-
 // A bold caption in front of a group of lists.
 void ShowCaption(QLabel* label, int textId)
 {

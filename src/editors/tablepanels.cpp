@@ -16,17 +16,6 @@ constexpr int PanelHeight = 33;
 constexpr int Gap = 3;
 constexpr int ButtonSize = 25;
 
-void SetDown(TKelButton* button, bool down)
-{
-    if (button)
-        button->SetDown(down);
-}
-
-bool IsDown(const TKelButton* button)
-{
-    return button && button->Down();
-}
-
 // The panels spell the class "QR" (edQRHeader, edQRLine) but their controls "Qr"
 // (QrHeaderFrame, QrLineHeader).
 void SpellControlsQr(TKelEditorPanel* panel)

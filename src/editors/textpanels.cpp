@@ -16,12 +16,6 @@ constexpr int FontNameWidth = 105;
 constexpr int FontSizeWidth = 40;
 constexpr int GroupGap = 3;
 
-void SetDown(TKelButton* button, bool down)
-{
-    if (button)
-        button->SetDown(down);
-}
-
 } // namespace
 
 // --- TKelTextPanel ---
