@@ -230,7 +230,8 @@ void TQRCustomBand::Notification(TComponent* component, TOperation operation)
     TQRBasePanel::Notification(component, operation);
 }
 
-void TQRCustomBand::PaintDesign(QPainter& painter, const QRectF& rect, double scale) const
+void TQRCustomBand::PaintDesign(QPainter& painter, const QRectF& rect, double scale,
+                                const QRectF& captionArea) const
 {
     painter.save();
     if (!m_transparentBand && m_color != clNone)
@@ -251,7 +252,8 @@ void TQRCustomBand::PaintDesign(QPainter& painter, const QRectF& rect, double sc
     if (!m_reportLinked || !m_enabled)
         text += QStringLiteral(" (off)");
     // In the lower right corner, where printables stand least often.
-    const QRectF textRect = rect.adjusted(3 * scale, 0, -3 * scale, -1 * scale);
+    const QRectF area = captionArea.isEmpty() ? rect : captionArea;
+    const QRectF textRect = area.adjusted(3 * scale, 0, -3 * scale, -1 * scale);
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, text);
     painter.restore();
 }
@@ -259,7 +261,11 @@ void TQRCustomBand::PaintDesign(QPainter& painter, const QRectF& rect, double sc
 void TQRCustomBand::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintDesign(painter, QRectF(rect()), ZoomScale());
+    // A band stored wider than the page runs past the report's edge: its kind stays in sight.
+    QRect shown = rect();
+    if (const QWidget* parent = parentWidget())
+        shown &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
+    PaintDesign(painter, QRectF(rect()), ZoomScale(), QRectF(shown));
 }
 
 // ---- TQRBand

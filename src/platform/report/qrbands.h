@@ -90,7 +90,10 @@ public:
     std::function<void(TQRCustomBand* sender, bool printed)> AfterPrint;
 
     // Design-time painting of the band (background, frame, its type's name).
-    void PaintDesign(QPainter& painter, const QRectF& rect, double scale) const;
+    // `captionArea`: where the band's kind may stand (the part of the band the report shows);
+    // empty: all of `rect`.
+    void PaintDesign(QPainter& painter, const QRectF& rect, double scale,
+                     const QRectF& captionArea = {}) const;
     // The text shown in the band's corner at design time ("Detail band").
     QString BandTypeText() const;
 
