@@ -240,7 +240,8 @@ private:
     void BuildReport(TCustomKelDesignForm* form);
     int FieldWidth(const QString& fieldName) const;
     // Places one printable per layout field side by side from (2, 2), starting a new row at the
-    // band's right edge; the band grows by each row.
+    // band's right edge; the band grows by each row. The Build functions grow the band from the
+    // height it has: BuildReport starts each at 0.
     void PlaceInRows(TQRBand* band, int lineHeight,
                      const std::function<void(const QString&, int, int)>& place);
     void BuildHorizontalFields(TQRBand* band, TDataSet* dataSet);

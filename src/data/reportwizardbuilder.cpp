@@ -250,7 +250,6 @@ void TfrmReportWizard::BuildHorizontalFields(TQRBand* band, TDataSet* dataSet)
 void TfrmReportWizard::BuildColumnHeader(TQRBand* band)
 {
     const TFont* font = SampleFont(1);
-    band->SetHeight(0);
     PlaceInRows(band, MeasuredHeight(CHeightLabel, font), [&](const QString& name, int x, int y) {
         NewPrintable<TQRLabel>(band->Owner(), band, font, x, y)->SetCaption(name);
     });
