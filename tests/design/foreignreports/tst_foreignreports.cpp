@@ -1,6 +1,7 @@
 // Report files made by other programs: what they hold is opened as they made it and written back
 // unchanged, whatever this program does not know included.
 
+#include "../../platform/components/fixtureforms.h"
 #include "../reportfilefixture.h"
 
 #include "design/designform.h"
@@ -655,13 +656,8 @@ void TestForeignReports::keptNamesTheTextCannotHold()
 void TestForeignReports::fixtureReports_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* name : {"BatchReport", "CreditorAgeAnalysisReport", "DataIntegrityCheckReport",
-                             "DebtorStatementReport", "DocumentsReport", "GLLedgerReport", "Labels",
-                             "UserReportReport"})
-        QTest::newRow(name) << QStringLiteral(KEL_FIXTURES_DIR
-                                              "/forms/fjcarazo__Contabilidad/"
-                                              "trunk__sources__OSFinancials__Reports__%1.dfm")
-                                   .arg(QLatin1String(name));
+    for (const QString& name : fixtureforms::reportNames())
+        QTest::newRow(qPrintable(name)) << fixtureforms::reportPath(name);
     QTest::newRow("report under a form")
         << QStringLiteral(KEL_FIXTURES_DIR "/forms/Noein__Sibri/forms__reports__report2.dfm");
     QTest::newRow("report on a panel of a form")

@@ -20,6 +20,26 @@ inline QStringList allFiles()
     return files;
 }
 
+// The reports of one accounting program among the fixtures, by the name their file ends in.
+inline QStringList reportNames()
+{
+    return {"BatchReport",
+            "CreditorAgeAnalysisReport",
+            "DataIntegrityCheckReport",
+            "DebtorStatementReport",
+            "DocumentsReport",
+            "GLLedgerReport",
+            "Labels",
+            "UserReportReport"};
+}
+
+inline QString reportPath(const QString& name)
+{
+    return QStringLiteral(KEL_FIXTURES_DIR "/forms/fjcarazo__Contabilidad/"
+                                           "trunk__sources__OSFinancials__Reports__%1.dfm")
+        .arg(name);
+}
+
 inline QByteArray read(const QString& relativePath)
 {
     QFile file(QStringLiteral(KEL_FIXTURES_DIR "/forms/") + relativePath);

@@ -1,3 +1,4 @@
+#include "../../components/fixtureforms.h"
 #include "reportfixture.h"
 
 #include "platform/components/classes.h"
@@ -178,13 +179,8 @@ void TestReportStream::fontsAreWrittenOnlyWhenOwn()
 void TestReportStream::reportFixtures_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* name : {"BatchReport", "CreditorAgeAnalysisReport", "DataIntegrityCheckReport",
-                             "DebtorStatementReport", "DocumentsReport", "GLLedgerReport", "Labels",
-                             "UserReportReport"})
-        QTest::newRow(name) << QStringLiteral(KEL_FIXTURES_DIR
-                                              "/forms/fjcarazo__Contabilidad/"
-                                              "trunk__sources__OSFinancials__Reports__%1.dfm")
-                                   .arg(QLatin1String(name));
+    for (const QString& name : fixtureforms::reportNames())
+        QTest::newRow(qPrintable(name)) << fixtureforms::reportPath(name);
 }
 
 void TestReportStream::reportFixtures()
@@ -223,9 +219,7 @@ void TestReportStream::reportFixtures()
 void TestReportStream::fixtureDetails()
 {
     auto load = [](const char* name) {
-        QFile f(QStringLiteral(KEL_FIXTURES_DIR "/forms/fjcarazo__Contabilidad/"
-                                                "trunk__sources__OSFinancials__Reports__%1.dfm")
-                    .arg(QLatin1String(name)));
+        QFile f(fixtureforms::reportPath(QLatin1String(name)));
         f.open(QIODevice::ReadOnly);
         QStringList errors;
         return read(ObjectTextToBinary(f.readAll()), &errors);
