@@ -5,7 +5,9 @@
 void TRowBuffer::Reset(int columnCount)
 {
     m_columns = columnCount;
-    m_values.clear();
+    // A fresh list: clear() keeps the capacity, so a closed data set would go on holding the
+    // memory of every row it had.
+    m_values = QList<QVariant>();
 }
 
 void TRowBuffer::FetchAll(QSqlQuery& query, int maxRows)

@@ -17,7 +17,7 @@ public:
     const QVariant& Value(int row, int column) const { return Row(row)[column]; }
     // Appends the remaining rows of an executed query (at most `maxRows` when that is not -1).
     void FetchAll(QSqlQuery& query, int maxRows = -1);
-    void Clear() { m_values.clear(); }
+    void Clear() { m_values = QList<QVariant>(); }
 
 private:
     int m_columns = 0;
