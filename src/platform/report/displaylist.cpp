@@ -8,8 +8,13 @@
 TQRDisplayPage& TQRPageList::AddPage(QSizeF size)
 {
     m_pages.emplace_back();
-    m_pages.back().size = size;
-    return m_pages.back();
+    TQRDisplayPage& page = m_pages.back();
+    page.size = size;
+    // The pages of a run tend to hold alike: room for what the page before holds spares most
+    // of the growing.
+    if (m_pages.size() > 1)
+        page.items.reserve(m_pages[m_pages.size() - 2].items.size());
+    return page;
 }
 
 void TQRPageList::Clear()
@@ -21,6 +26,11 @@ void TQRPageList::Clear()
     m_brushes.clear();
     m_images.clear();
     m_imageIndex.clear();
+    m_texts.clear();
+    m_textSlots.clear();
+    m_glyphBlocks.clear();
+    m_glyphsInLastBlock = 0;
+    m_rawFonts.clear();
 }
 
 qint16 TQRPageList::FontIndex(const QFont& font)
@@ -72,6 +82,126 @@ qint32 TQRPageList::ImageIndex(const QImage& image)
     return index;
 }
 
+namespace {
+
+size_t textHash(qint16 font, const QString& text)
+{
+    return qHashMulti(0, text, font);
+}
+
+} // namespace
+
+qint32 TQRPageList::TextIndex(qint16 font, const QString& text)
+{
+    if (m_texts.size() * 2 >= m_textSlots.size())
+        GrowTextSlots();
+    const size_t mask = m_textSlots.size() - 1;
+    for (size_t slot = textHash(font, text) & mask;; slot = (slot + 1) & mask) {
+        qint32& index = m_textSlots[slot];
+        if (index < 0) {
+            TQRRunText entry;
+            entry.text = text;
+            entry.font = font;
+            m_texts.push_back(std::move(entry));
+            index = qint32(m_texts.size() - 1);
+            return index;
+        }
+        const TQRRunText& entry = m_texts[size_t(index)];
+        if (entry.font == font && entry.text == text)
+            return index;
+    }
+}
+
+void TQRPageList::GrowTextSlots()
+{
+    m_textSlots.assign(std::max<size_t>(1024, m_textSlots.size() * 2), -1);
+    const size_t mask = m_textSlots.size() - 1;
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        size_t slot = textHash(m_texts[i].font, m_texts[i].text) & mask;
+        while (m_textSlots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        m_textSlots[slot] = qint32(i);
+    }
+}
+
+const QString& TQRPageList::Text(const TQRDisplayItem& item) const
+{
+    static const QString none;
+    if (item.kind != TQRDisplayItem::Text || item.shape < 0 || size_t(item.shape) >= m_texts.size())
+        return none;
+    return m_texts[size_t(item.shape)].text;
+}
+
+void TQRPageList::SetShape(qint32 index, const QGlyphRun& run, double baselineY, double advance,
+                           double ascent, double descent)
+{
+    TQRRunText& entry = m_texts.at(size_t(index));
+    const QRawFont raw = run.rawFont();
+    qsizetype rawIndex = m_rawFonts.size() - 1;
+    while (rawIndex >= 0 && !(m_rawFonts.at(rawIndex) == raw))
+        --rawIndex;
+    if (rawIndex < 0) {
+        if (m_rawFonts.size() >= MaxStateEntries) {
+            SetUnshapeable(index);
+            return;
+        }
+        m_rawFonts.append(raw);
+        rawIndex = m_rawFonts.size() - 1;
+    }
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const qsizetype count = std::min(glyphs.size(), positions.size());
+    bool plain = count <= GlyphBlockSize;
+    for (qsizetype i = 0; plain && i < count; ++i)
+        plain = glyphs.at(i) <= 0xffff && positions.at(i).y() == baselineY;
+    if (!plain) {
+        SetUnshapeable(index);
+        return;
+    }
+    if (m_glyphBlocks.empty() || m_glyphsInLastBlock + count > GlyphBlockSize ||
+        m_glyphBlocks.back().use_count() > 1) {
+        m_glyphBlocks.push_back(std::make_shared<GlyphBlock>());
+        m_glyphsInLastBlock = 0;
+    }
+    GlyphBlock& block = *m_glyphBlocks.back();
+    const qint32 first = m_glyphsInLastBlock;
+    for (qsizetype i = 0; i < count; ++i) {
+        block.glyphs[first + i] = quint16(glyphs.at(i));
+        block.x[first + i] = float(positions.at(i).x());
+    }
+    m_glyphsInLastBlock += qint32(count);
+    entry.rawFont = qint16(rawIndex);
+    entry.firstGlyph = qint32(m_glyphBlocks.size() - 1) * GlyphBlockSize + first;
+    entry.glyphCount = qint32(count);
+    entry.advance = float(advance);
+    entry.ascent = float(ascent);
+    entry.descent = float(descent);
+}
+
+void TQRPageList::SetUnshapeable(qint32 index)
+{
+    TQRRunText& entry = m_texts.at(size_t(index));
+    entry.firstGlyph = TQRRunText::NoGlyphs;
+    entry.glyphCount = 0;
+}
+
+void TQRPageList::GlyphRun(const TQRRunText& text, QGlyphRun& run, std::vector<quint32>& glyphs,
+                           std::vector<QPointF>& positions) const
+{
+    const GlyphBlock& block = *m_glyphBlocks.at(size_t(text.firstGlyph / GlyphBlockSize));
+    const size_t first = size_t(text.firstGlyph % GlyphBlockSize);
+    const size_t count = size_t(text.glyphCount);
+    glyphs.resize(count);
+    positions.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        glyphs[i] = block.glyphs[first + i];
+        positions[i] = QPointF(block.x[first + i], 0);
+    }
+    if (!(run.rawFont() == m_rawFonts.at(text.rawFont)))
+        run.setRawFont(m_rawFonts.at(text.rawFont));
+    run.setRawData(glyphs.data(), positions.data(), int(count));
+}
+
 void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
 {
     const TQRDisplayPage& page = Page(index);
@@ -94,6 +224,9 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
     qint16 brush = -2;
     qint16 font = -2;
     bool clipSaved = false;
+    QGlyphRun glyphRun;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
     for (const TQRDisplayItem& item : page.items) {
         if (item.clip != clip || item.transform != transform) {
             // An item's clip narrows whatever clip the caller set (the preview's sheet).
@@ -124,13 +257,24 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
             brush = item.brush;
         }
         switch (item.kind) {
-        case TQRDisplayItem::Text:
+        case TQRDisplayItem::Text: {
+            if (item.shape < 0 || size_t(item.shape) >= m_texts.size())
+                break;
+            const TQRRunText& text = m_texts[size_t(item.shape)];
+            // The glyphs are in the font at the size it had while recording, which the
+            // painter's scale then brings to the device, as it does any other coordinate.
+            if (text.Shaped()) {
+                GlyphRun(text, glyphRun, glyphs, positions);
+                painter.drawGlyphRun(item.origin(), glyphRun);
+                break;
+            }
             if (item.font >= 0 && item.font != font) {
                 painter.setFont(fonts.at(size_t(item.font)));
                 font = item.font;
             }
-            painter.drawText(item.origin(), item.text);
+            painter.drawText(item.origin(), text.text);
             break;
+        }
         case TQRDisplayItem::Line:
             painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
             break;
@@ -163,8 +307,6 @@ qint64 TQRPageList::MemoryUse() const
     for (const TQRDisplayPage& page : m_pages) {
         bytes += qint64(sizeof(TQRDisplayPage));
         bytes += qint64(page.items.capacity() * sizeof(TQRDisplayItem));
-        for (const TQRDisplayItem& item : page.items)
-            bytes += item.text.capacity() * qint64(sizeof(QChar));
         bytes += qint64(page.clips.capacity() * sizeof(QRectF));
         bytes += qint64(page.transforms.capacity() * sizeof(QTransform));
         for (const QPainterPath& path : page.paths)
@@ -172,6 +314,11 @@ qint64 TQRPageList::MemoryUse() const
     }
     for (const QImage& image : m_images)
         bytes += image.sizeInBytes();
+    bytes += qint64(m_texts.size() * sizeof(TQRRunText));
+    for (const TQRRunText& text : m_texts)
+        bytes += text.text.capacity() * qint64(sizeof(QChar));
+    bytes += qint64(m_textSlots.capacity() * sizeof(qint32));
+    bytes += qint64(m_glyphBlocks.size() * sizeof(GlyphBlock));
     return bytes;
 }
 
@@ -195,7 +342,7 @@ QList<TQRTextRun> TQRPageList::TextRuns(int index) const
     QList<TQRTextRun> runs;
     for (const TQRDisplayItem& item : page.items)
         if (item.kind == TQRDisplayItem::Text)
-            runs.append({item.text, page.PageRect(item), page.PageOrigin(item), &item});
+            runs.append({Text(item), page.PageRect(item), page.PageOrigin(item), &item});
     std::stable_sort(runs.begin(), runs.end(), [](const TQRTextRun& a, const TQRTextRun& b) {
         if (std::abs(a.origin.y() - b.origin.y()) > 1.0)
             return a.origin.y() < b.origin.y();

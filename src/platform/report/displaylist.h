@@ -2,15 +2,19 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPen>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <deque>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -29,14 +33,34 @@ struct TQRDisplayItem
     qint16 brush = -1;     // TQRPageList::Brushes; -1 is no brush
     qint32 clip = -1;      // TQRDisplayPage::clips, in page coordinates; -1 is none
     qint32 transform = -1; // TQRDisplayPage::transforms for rotated or scaled items; -1 is none
-    qint32 shape = -1;     // TQRDisplayPage::paths (Path, Polygon, Polyline) or TQRPageList::Images
+    // TQRDisplayPage::paths (Path, Polygon, Polyline), TQRPageList::Images or, for a Text,
+    // TQRPageList::RunText
+    qint32 shape = -1;
+    float baseline = 0;
     // Text: the box of the run (left, top of the ascent, advance, ascent + descent) with the
     // baseline `baseline` below its top. Line: from top left to bottom right. Others: bounds.
     QRectF rect;
-    float baseline = 0;
-    QString text;
 
     QPointF origin() const { return QPointF(rect.left(), rect.top() + baseline); }
+};
+
+// A distinct text of a run in one font, kept once however often it prints, with the glyphs it
+// was shaped into: the devices draw those, so no text is shaped again for each page or device.
+struct TQRRunText
+{
+    static constexpr qint32 NotShaped = -1; // not tried yet
+    static constexpr qint32 NoGlyphs = -2;  // needs more than one run of glyphs: laid out anew
+
+    QString text;
+    qint16 font = -1;              // TQRPageList::Fonts
+    qint16 rawFont = -1;           // the font the glyphs are in, when shaped
+    qint32 firstGlyph = NotShaped; // into the run's glyphs, when shaped
+    qint32 glyphCount = 0;
+    float advance = 0; // pen advance to the end of the text
+    float ascent = 0;
+    float descent = 0;
+
+    bool Shaped() const { return firstGlyph >= 0; }
 };
 
 // A text item as it lies on the page, for tests and the text export.
@@ -83,6 +107,25 @@ public:
     const QList<QBrush>& Brushes() const { return m_brushes; }
     const QList<QImage>& Images() const { return m_images; }
 
+    // The run's texts: `TextIndex` finds a text in a font or adds it, not yet shaped.
+    qint32 TextIndex(qint16 font, const QString& text);
+    const TQRRunText& RunText(qint32 index) const { return m_texts.at(size_t(index)); }
+    int RunTextCount() const { return int(m_texts.size()); }
+    // The text a Text item shows.
+    const QString& Text(const TQRDisplayItem& item) const;
+    // Keeps the glyphs text `index` was shaped into, as one run whose baseline lies at
+    // `baselineY` in the run's coordinates, and its metrics. A run with glyphs off the
+    // baseline (marks placed above or below) or of thousands of glyphs is marked to be laid
+    // out instead.
+    void SetShape(qint32 index, const QGlyphRun& run, double baselineY, double advance,
+                  double ascent, double descent);
+    // Marks text `index` as one that needs the text layout to be drawn.
+    void SetUnshapeable(qint32 index);
+    // Sets `run` to the glyphs of a shaped text; it refers to the two buffers, which must
+    // outlive its use.
+    void GlyphRun(const TQRRunText& text, QGlyphRun& run, std::vector<quint32>& glyphs,
+                  std::vector<QPointF>& positions) const;
+
     // Draws page `index` on `painter`, whose coordinates are tenths of a millimetre (the
     // caller scales for its device). `deviceDpiY` is the painter device's logical resolution,
     // used to keep point-size fonts at their size under the caller's scale.
@@ -102,4 +145,23 @@ private:
     QList<QBrush> m_brushes;
     QList<QImage> m_images;
     QHash<qint64, qint32> m_imageIndex;
+
+    void GrowTextSlots();
+    // Texts and glyphs live in blocks that never move: a run that grows frees nothing the
+    // allocator would go on holding.
+    std::deque<TQRRunText> m_texts;
+    // Open addressing over m_texts by text and font (-1 is free): a few bytes a text, where
+    // a hash of keys would take more than the text itself.
+    std::vector<qint32> m_textSlots;
+    // Glyphs of the shaped texts: an index and the advance from the start of the baseline.
+    static constexpr qint32 GlyphBlockSize = 4096;
+    struct GlyphBlock
+    {
+        quint16 glyphs[GlyphBlockSize];
+        float x[GlyphBlockSize];
+    };
+    // Copies of the list share the blocks; neither writes into a shared one.
+    std::vector<std::shared_ptr<GlyphBlock>> m_glyphBlocks;
+    qint32 m_glyphsInLastBlock = 0;
+    QList<QRawFont> m_rawFonts;
 };

@@ -1,7 +1,9 @@
 #include "pagerecorder.h"
 
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <cmath>
 
 // Records the painter's primitives with their state. It claims every feature, so the painter
@@ -9,8 +11,9 @@
 class TQRRecordingEngine : public QPaintEngine
 {
 public:
-    TQRRecordingEngine(TQRPageList& pages, int pageIndex)
-        : QPaintEngine(QPaintEngine::AllFeatures), m_pages(pages), m_pageIndex(pageIndex)
+    TQRRecordingEngine(TQRPageList& pages, int pageIndex, QPaintDevice* device)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_pages(pages), m_pageIndex(pageIndex),
+          m_device(device)
     {
     }
 
@@ -141,6 +144,15 @@ public:
 
     void drawTextItem(const QPointF& position, const QTextItem& textItem) override
     {
+        if (m_pending >= 0) {
+            // The glyphs of a text shaped for the run, drawn through the painter so that its
+            // state reaches this engine first.
+            const TQRRunText& text = m_pages.RunText(m_pending);
+            addText(m_pendingOrigin, m_pending, text.font, text.ascent, text.advance,
+                    text.ascent + text.descent);
+            m_pending = -1;
+            return;
+        }
         const QString text = textItem.text();
         if (text.isEmpty())
             return;
@@ -153,23 +165,79 @@ public:
         // must not fill those from the output device's font (its family, for one), or the text
         // would be drawn wider or narrower than it was laid out.
         font.setResolveMask(QFont::AllPropertiesResolved);
+        const qint16 fontIndex = fontIndexOf(font);
+        const qint32 textIndex = shaped(fontIndex, font, text);
         const double ascent = textItem.ascent();
-        TQRDisplayItem& item =
-            add(TQRDisplayItem::Text, QRectF(position.x(), position.y() - ascent, textItem.width(),
-                                             ascent + textItem.descent()));
-        item.baseline = float(ascent);
-        item.text = text;
+        addText(position, textIndex, fontIndex, ascent, textItem.width(),
+                ascent + textItem.descent());
+    }
+
+    // The run's entry for `text` in `font`, shaped into glyphs the first time it is seen.
+    qint32 shaped(qint16 fontIndex, const QFont& font, const QString& text)
+    {
+        const qint32 index = m_pages.TextIndex(fontIndex, text);
+        if (m_pages.RunText(index).firstGlyph != TQRRunText::NotShaped)
+            return index;
+        QTextLayout layout(text, font, m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout.endLayout();
+        const QList<QGlyphRun> runs =
+            line.isValid() && layout.lineCount() == 1 && line.textLength() == text.size()
+                ? line.glyphRuns()
+                : QList<QGlyphRun>();
+        // One run left to right is what the devices draw as glyphs; a text of several fonts
+        // or directions is laid out again by the device.
+        if (runs.size() != 1 || runs.first().isRightToLeft() || runs.first().overline() ||
+            runs.first().underline() || runs.first().strikeOut() ||
+            runs.first().glyphIndexes().isEmpty()) {
+            m_pages.SetUnshapeable(index);
+            return index;
+        }
+        m_pages.SetShape(index, runs.first(), line.y() + line.ascent(),
+                         line.cursorToX(int(text.size())), line.ascent(), line.descent());
+        return index;
+    }
+
+    qint16 fontIndexOf(const QFont& font)
+    {
         if (m_fontIndex < 0 || !(font == m_lastFont)) {
             m_lastFont = font;
             m_fontIndex = m_pages.FontIndex(font);
         }
-        item.font = m_fontIndex;
-        item.brush = -1;
-        dropIfHidden();
+        return m_fontIndex;
+    }
+
+    // Draws text `index` through `painter` with its baseline starting at `origin`.
+    void drawShaped(QPainter& painter, const QPointF& origin, qint32 index)
+    {
+        const TQRRunText& text = m_pages.RunText(index);
+        m_pages.GlyphRun(text, m_glyphRun, m_glyphs, m_glyphPositions);
+        m_pending = index;
+        m_pendingOrigin = origin;
+        painter.drawGlyphRun(origin, m_glyphRun);
+        m_pending = -1;
     }
 
 private:
     TQRDisplayPage& page() { return m_pages.Page(m_pageIndex); }
+
+    void addText(const QPointF& origin, qint32 textIndex, qint16 fontIndex, double ascent,
+                 double advance, double height)
+    {
+        TQRDisplayItem& item =
+            add(TQRDisplayItem::Text, QRectF(origin.x(), origin.y() - ascent, advance, height));
+        item.baseline = float(ascent);
+        item.shape = textIndex;
+        item.font = fontIndex;
+        item.brush = -1;
+        dropIfHidden();
+    }
 
     // The clip an item needs: none when the item lies inside it anyway (most labels clip to
     // their box and their text fits), which keeps the replay free of clip changes.
@@ -259,22 +327,71 @@ private:
     qint32 m_clipIndex = -1;
     QFont m_lastFont;
     qint16 m_fontIndex = -1;
+    QPaintDevice* m_device;
+    // A shaped text on its way through the painter (drawShaped).
+    qint32 m_pending = -1;
+    QPointF m_pendingOrigin;
+    QGlyphRun m_glyphRun;
+    std::vector<quint32> m_glyphs;
+    std::vector<QPointF> m_glyphPositions;
 };
 
 TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, QSizeF size)
-    : m_size(size), m_pageIndex(pages.PageCount())
+    : m_pages(pages), m_size(size), m_pageIndex(pages.PageCount())
 {
     pages.AddPage(size);
-    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex);
+    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex, this);
 }
 
 TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, int pageIndex)
-    : m_size(pages.Page(pageIndex).size), m_pageIndex(pageIndex)
+    : m_pages(pages), m_size(pages.Page(pageIndex).size), m_pageIndex(pageIndex)
 {
-    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex);
+    m_engine = std::make_unique<TQRRecordingEngine>(pages, m_pageIndex, this);
 }
 
-TQRPageRecorder::~TQRPageRecorder() = default;
+TQRPageRecorder::~TQRPageRecorder()
+{
+    // A finished page gives back what its lists reserved for growth.
+    TQRDisplayPage& page = m_pages.Page(m_pageIndex);
+    page.items.shrink_to_fit();
+    page.clips.shrink_to_fit();
+    page.transforms.shrink_to_fit();
+    page.paths.shrink_to_fit();
+}
+
+bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
+                                   bool wrap, const QString& text)
+{
+    if (text.isEmpty() || painter.device() != this || !painter.isActive())
+        return false;
+    const QFont font = painter.font();
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const QChar ch : text)
+        if (ch.unicode() < 0x20) // line breaks and tabs
+            return false;
+    const qint32 index = m_engine->shaped(m_engine->fontIndexOf(font), font, text);
+    const TQRRunText& shaped = m_pages.RunText(index);
+    if (!shaped.Shaped())
+        return false;
+    // A line the layout would wrap, even by a hair, is left to it.
+    if (wrap && shaped.advance + 1.0 / 64 > box.width())
+        return false;
+    double x = box.left();
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+        // The layout aligns a line without its outer spaces.
+        if (text.front().isSpace() || text.back().isSpace())
+            return false;
+        const double room = box.width() - shaped.advance;
+        x += horizontal & Qt::AlignRight ? room : room / 2;
+        // Where the layout puts the line: on its grid of 64ths of a pixel, cut toward zero.
+        x = std::trunc(x * 64) / 64;
+    }
+    if (painter.pen().style() != Qt::NoPen)
+        m_engine->drawShaped(painter, QPointF(x, box.top() + shaped.ascent), index);
+    return true;
+}
 
 QPaintEngine* TQRPageRecorder::paintEngine() const
 {

@@ -27,10 +27,20 @@ public:
     QPaintEngine* paintEngine() const override;
     int PageIndex() const { return m_pageIndex; }
 
+    // Records `text` as the rectangle drawText of `painter` (painting on this recorder) would
+    // draw it in `box` from the top, aligned by `alignment` and wrapped when `wrap`, for a text
+    // that stays one plain line; each distinct text is shaped once for the run. False, with
+    // nothing drawn, when the text needs the text layout: line breaks or tabs, several fonts
+    // or directions, a decorated font, too wide for the box when it wraps, or an aligned text
+    // with outer spaces.
+    bool DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, bool wrap,
+                      const QString& text);
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
+    TQRPageList& m_pages;
     QSizeF m_size;
     int m_pageIndex;
     std::unique_ptr<TQRRecordingEngine> m_engine;

@@ -1,6 +1,7 @@
 #include "qrlabels.h"
 
 #include "bandplan.h"
+#include "pagerecorder.h"
 #include "qrbands.h"
 #include "qrunits.h"
 
@@ -126,29 +127,16 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
     painter.setFont(font);
     painter.setPen(Font()->Color().ToQColor(Qt::black));
     const QRectF box(0, 0, rect.width() / scale, rect.height() / scale);
-    if (const std::optional<double> baseline = PlainLineBaseline(mode, font, text, box.width()))
-        painter.drawText(QPointF(0, *baseline), text);
-    else
-        painter.drawText(box, TextFlags(), text);
+    // A printed label is mostly one plain line: the recorder draws it from the glyphs it
+    // shaped once for the run instead of laying out every value.
+    auto* recorder =
+        mode == TQRPaintMode::Print ? dynamic_cast<TQRPageRecorder*>(painter.device()) : nullptr;
+    const int flags = TextFlags();
+    if (!recorder ||
+        !recorder->DrawTextLine(painter, box, Qt::Alignment(flags & Qt::AlignHorizontal_Mask),
+                                m_wordWrap, text))
+        painter.drawText(box, flags, text);
     painter.restore();
-}
-
-std::optional<double> TQRCustomLabel::PlainLineBaseline(TQRPaintMode mode, const QFont& font,
-                                                        const QString& text, double width) const
-{
-    // A report prints most labels as one line at the left: such a line lies where the text
-    // layout would put it (its baseline one ascent below the top), and drawing it there
-    // spares the layout of every printed value.
-    if (mode != TQRPaintMode::Print || Alignment() != taLeftJustify)
-        return std::nullopt;
-    if (!m_printWidths || !(font == m_printFont)) {
-        m_printFont = font;
-        m_printWidths = std::make_unique<TQRTextWidthBound>(font);
-    }
-    const std::optional<double> bound = m_printWidths->Bound(text);
-    if (!bound || (m_wordWrap && *bound > width))
-        return std::nullopt;
-    return m_printWidths->Metrics().ascent();
 }
 
 double TQRCustomLabel::ContentHeight(const QString& text, double width) const

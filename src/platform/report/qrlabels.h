@@ -9,7 +9,6 @@
 #include <optional>
 
 class QFontMetricsF;
-class TQRTextWidthBound;
 
 // A self-sizing label's box for `text`: the width of its longest line (tenths of a millimetre),
 // keeping the edge of `box` its alignment keeps (the left, the right or the middle) and the
@@ -51,9 +50,6 @@ public:
     void PaintContents(QPainter& painter, const QRectF& rect, const QString& text, double scale,
                        TQRPaintMode mode) const override;
     double ContentHeight(const QString& text, double width) const override;
-    // Where a printed text that needs no line layout has its baseline; none when it does.
-    std::optional<double> PlainLineBaseline(TQRPaintMode mode, const QFont& font,
-                                            const QString& text, double width) const;
     // Qt alignment and wrapping flags of this label.
     int TextFlags() const;
 
@@ -63,9 +59,6 @@ protected:
 private:
     QString m_caption;
     bool m_wordWrap = true;
-    // Printing: the advances of the last font printed in, to tell a line that needs no layout.
-    mutable QFont m_printFont;
-    mutable std::unique_ptr<TQRTextWidthBound> m_printWidths;
 };
 
 // A fixed text.

@@ -195,7 +195,7 @@ void TestGraphicPrintables::undrawablePictureIsKeptAndMarked()
         std::find_if(recorded.items.begin(), recorded.items.end(),
                      [](const TQRDisplayItem& i) { return i.kind == TQRDisplayItem::Text; });
     QVERIFY(text != recorded.items.end());
-    QCOMPARE(text->text, UndrawnPictureCaption(QStringLiteral("TMetafile")));
+    QCOMPARE(recorded.pages.Text(*text), UndrawnPictureCaption(QStringLiteral("TMetafile")));
 
     // Its bytes go back into the stream as they came.
     TPicture copy;

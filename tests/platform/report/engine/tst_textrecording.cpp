@@ -1,0 +1,172 @@
+// Texts as pages record them: a label that prints one plain line is drawn from glyphs shaped
+// once for the run, and must land exactly where the text layout would have put it.
+
+#include "platform/report/bandplan.h"
+#include "platform/report/displaylist.h"
+#include "platform/report/pagerecorder.h"
+#include "platform/report/qrlabels.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+constexpr QSizeF kPaper(2100, 2970);
+const QRectF kBox(300, 400, 600, 50); // tenths of a millimetre
+
+// The label printed into a fresh page list, as the engine prints it.
+void printLabel(TQRPageList& pages, const TQRLabel& label, const QString& text,
+                const QRectF& box = kBox)
+{
+    TQRPageRecorder recorder(pages, kPaper);
+    QPainter painter(&recorder);
+    label.PaintContents(painter, box, text, QRTenthMMPerPixel, TQRPaintMode::Print);
+}
+
+// The same text drawn the way labels drew it before: the rectangle drawText and its layout.
+void layOutLabel(TQRPageList& pages, const TQRLabel& label, const QString& text)
+{
+    TQRPageRecorder recorder(pages, kPaper);
+    QPainter painter(&recorder);
+    painter.setClipRect(kBox, Qt::IntersectClip);
+    painter.translate(kBox.topLeft());
+    painter.scale(QRTenthMMPerPixel, QRTenthMMPerPixel);
+    painter.setFont(label.Font()->ToQFont());
+    painter.setPen(Qt::black);
+    const QRectF box(0, 0, kBox.width() / QRTenthMMPerPixel, kBox.height() / QRTenthMMPerPixel);
+    painter.drawText(box, label.TextFlags(), text);
+}
+
+} // namespace
+
+class TestTextRecording : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineLandsWhereTheLayoutPutsIt_data();
+    void lineLandsWhereTheLayoutPutsIt();
+    void repeatedTextIsKeptAndShapedOnce();
+    void copiedPagesKeepTheirGlyphs();
+};
+
+void TestTextRecording::lineLandsWhereTheLayoutPutsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrap");
+    const int left = QRTypes::taLeftJustify, right = QRTypes::taRightJustify,
+              centre = QRTypes::taCenter;
+    const QString wide = QStringLiteral("a text far wider than the box it is printed in, by words");
+    QTest::newRow("left") << QStringLiteral("Order total") << left << true;
+    QTest::newRow("right") << QStringLiteral("1,234.50") << right << true;
+    QTest::newRow("centre") << QStringLiteral("Page 3 of 12") << centre << false;
+    QTest::newRow("kerned pairs") << QStringLiteral("AVATAR Ta Yo") << right << true;
+    QTest::newRow("Latin-1") << QStringLiteral("\u00c4rger \u00fcber \u00df") << centre << true;
+    QTest::newRow("outer spaces, right") << QStringLiteral("  12.00  ") << right << true;
+    QTest::newRow("outer spaces, left") << QStringLiteral("  12.00  ") << left << true;
+    QTest::newRow("too wide, wrapping") << wide << left << true;
+    QTest::newRow("too wide, one line") << wide << left << false;
+    QTest::newRow("too wide, right") << wide << right << false;
+    QTest::newRow("line break") << QStringLiteral("first\nsecond") << left << true;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << left << false;
+    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd") << right << true;
+    QTest::newRow("mixed directions")
+        << QStringLiteral("No. \u05e9\u05dc\u05d5\u05dd 5") << left << true;
+    QTest::newRow("combining mark") << QStringLiteral("Cafe\u0301 e\u0308") << centre << true;
+    QTest::newRow("beyond the font") << QStringLiteral("Tokyo \u6771\u4eac") << right << true;
+}
+
+void TestTextRecording::lineLandsWhereTheLayoutPutsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, wrap);
+    TQRLabel label;
+    label.SetAutoSize(false);
+    label.SetAlignment(QRTypes::TAlignment(alignment));
+    label.SetWordWrap(wrap);
+
+    TQRPageList printed, laidOut;
+    printLabel(printed, label, text);
+    layOutLabel(laidOut, label, text);
+    const QList<TQRTextRun> got = printed.TextRuns(0);
+    const QList<TQRTextRun> want = laidOut.TextRuns(0);
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].text, want[i].text);
+        QVERIFY2(std::abs(got[i].origin.x() - want[i].origin.x()) < 1e-3 &&
+                     std::abs(got[i].origin.y() - want[i].origin.y()) < 1e-3,
+                 qPrintable(QStringLiteral("run %1 at %2,%3, the layout puts it at %4,%5")
+                                .arg(i)
+                                .arg(got[i].origin.x())
+                                .arg(got[i].origin.y())
+                                .arg(want[i].origin.x())
+                                .arg(want[i].origin.y())));
+        QVERIFY(std::abs(got[i].rect.width() - want[i].rect.width()) < 1e-3);
+        QCOMPARE(got[i].item->pen, want[i].item->pen);
+        QCOMPARE(bool(got[i].item->clip >= 0), bool(want[i].item->clip >= 0));
+    }
+}
+
+void TestTextRecording::repeatedTextIsKeptAndShapedOnce()
+{
+    // A value printed on every line of every page is one text of the run, shaped once; its
+    // items only point at it.
+    TQRLabel label;
+    label.SetAutoSize(false);
+    TQRPageList pages;
+    for (int page = 0; page < 3; ++page) {
+        TQRPageRecorder recorder(pages, kPaper);
+        QPainter painter(&recorder);
+        for (int line = 0; line < 40; ++line) {
+            const QRectF box = kBox.translated(0, line * 50);
+            label.PaintContents(painter, box, QStringLiteral("12.00"), QRTenthMMPerPixel,
+                                TQRPaintMode::Print);
+            label.PaintContents(painter, box.translated(700, 0), QString::number(line),
+                                QRTenthMMPerPixel, TQRPaintMode::Print);
+        }
+    }
+    QCOMPARE(pages.RunTextCount(), 41);
+    for (int page = 0; page < 3; ++page) {
+        const TQRDisplayPage& recorded = pages.Page(page);
+        QCOMPARE(recorded.items.size(), size_t(80));
+        QCOMPARE(recorded.items.capacity(), size_t(80)); // a finished page keeps no spare room
+        for (size_t i = 0; i < recorded.items.size(); i += 2)
+            QCOMPARE(recorded.items[i].shape, recorded.items[0].shape);
+    }
+    const TQRRunText& value = pages.RunText(pages.Page(0).items[0].shape);
+    QCOMPARE(value.text, QStringLiteral("12.00"));
+    QVERIFY(value.Shaped());
+    QCOMPARE(value.glyphCount, 5);
+}
+
+void TestTextRecording::copiedPagesKeepTheirGlyphs()
+{
+    // A copy of a run's pages (the preview keeps one) shares the glyphs; more texts added to
+    // either side must not overwrite what the other draws.
+    TQRLabel label;
+    label.SetAutoSize(false);
+    TQRPageList original;
+    printLabel(original, label, QStringLiteral("ABC"));
+    TQRPageList copy = original;
+    printLabel(original, label, QStringLiteral("xyz"));
+    printLabel(copy, label, QStringLiteral("WWWW"));
+
+    const auto glyphs = [](const TQRPageList& pages, int page) {
+        const TQRRunText& text = pages.RunText(pages.Page(page).items.front().shape);
+        QGlyphRun run;
+        std::vector<quint32> indexes;
+        std::vector<QPointF> positions;
+        pages.GlyphRun(text, run, indexes, positions);
+        return QList<quint32>(indexes.begin(), indexes.end());
+    };
+    const QRawFont raw = QRawFont::fromFont(label.Font()->ToQFont());
+    QCOMPARE(glyphs(original, 0), raw.glyphIndexesForString(QStringLiteral("ABC")));
+    QCOMPARE(glyphs(copy, 0), raw.glyphIndexesForString(QStringLiteral("ABC")));
+    QCOMPARE(glyphs(original, 1), raw.glyphIndexesForString(QStringLiteral("xyz")));
+    QCOMPARE(glyphs(copy, 1), raw.glyphIndexesForString(QStringLiteral("WWWW")));
+}
+
+QTEST_MAIN(TestTextRecording)
+#include "tst_textrecording.moc"
