@@ -9,6 +9,7 @@
 #include "propertykind.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <cmath>
@@ -688,10 +689,12 @@ void TReader::ReadPropertyValue(QObject* instance, const QMetaProperty& property
             return;
         }
         const QString reference = ReadIdent();
-        Fixup fixup{QPointer<QObject>(instance), property, reference, {}, {}};
+        Fixup fixup{QPointer<QObject>(instance), property, reference, {}, {}, 0};
         if (KeepUnknown && m_keptTarget && instance == m_keptTarget->object()) {
             fixup.keptOwner = instance;
             fixup.kept = {m_propPath, m_knownBefore, m_in.Slice(at, m_in.Position())};
+            const TKeptStream* kept = m_keptTarget->KeptStream();
+            fixup.keptAt = kept ? kept->Properties.size() : 0;
         }
         m_fixups.append(fixup);
         return;
@@ -763,6 +766,9 @@ TComponent* TReader::ResolveReference(const QString& reference) const
 void TReader::FixupReferences()
 {
     const QList<Fixup> fixups = std::exchange(m_fixups, {});
+    // Links that find nothing, by owner, in the order read (so by place among its kept values).
+    QList<QPointer<QObject>> owners;
+    QHash<const QObject*, QList<const Fixup*>> unresolved;
     for (const Fixup& fixup : fixups) {
         if (!fixup.instance)
             continue;
@@ -770,12 +776,35 @@ void TReader::FixupReferences()
         const QMetaObject* expected = fixup.property.metaType().metaObject();
         // A reference to a component of the wrong class stays nil.
         if (!target || !expected || !target->object()->metaObject()->inherits(expected)) {
-            if (TComponent* owner = fixup.keptOwner ? AsComponent(fixup.keptOwner.data()) : nullptr)
-                owner->Kept().Properties.append(fixup.kept);
+            if (fixup.keptOwner) {
+                QList<const Fixup*>& links = unresolved[fixup.keptOwner.data()];
+                if (links.isEmpty())
+                    owners.append(fixup.keptOwner);
+                links.append(&fixup);
+            }
             continue;
         }
         QObject* object = target->object();
         fixup.property.write(fixup.instance, QVariant(fixup.property.metaType(), &object));
+    }
+    // Kept where they were read among the owner's kept values, in one pass per owner.
+    for (const QPointer<QObject>& object : std::as_const(owners)) {
+        TComponent* owner = object ? AsComponent(object.data()) : nullptr;
+        if (!owner)
+            continue;
+        QList<TKeptProperty>& kept = owner->Kept().Properties;
+        const QList<const Fixup*>& links = unresolved.value(object.data());
+        QList<TKeptProperty> merged;
+        merged.reserve(kept.size() + links.size());
+        qsizetype next = 0;
+        for (const Fixup* link : links) {
+            while (next < kept.size() && next < link->keptAt)
+                merged.append(kept.at(next++));
+            merged.append(link->kept);
+        }
+        while (next < kept.size())
+            merged.append(kept.at(next++));
+        kept = std::move(merged);
     }
 }
 

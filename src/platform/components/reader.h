@@ -135,6 +135,7 @@ private:
         // of another program that is not there) is kept with it as read.
         QPointer<QObject> keptOwner;
         TKeptProperty kept;
+        qsizetype keptAt = 0; // its place among the owner's kept properties, in file order
     };
 
     // Null when the object's class is unknown and it was kept with `streamParent`, at

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QMetaEnum>
+#include <QSet>
 #include <limits>
 
 TWriter::TWriter(QByteArray& output) : m_out(output) {}
@@ -97,28 +98,43 @@ void TWriter::WritePropName(const QString& name)
 
 void TWriter::WriteKeptProperties(const QString& after)
 {
-    for (qsizetype i = 0; i < m_kept->Properties.size(); ++i) {
-        const TKeptProperty& kept = m_kept->Properties.at(i);
-        if (m_keptWritten.at(i) || kept.After.compare(after, Qt::CaseInsensitive) != 0)
+    // Those that followed `after` in the file, then those that followed each of them (a kept
+    // link is a property of ours that others may follow). Each anchor is looked up once.
+    QStringList anchors{after.toCaseFolded()};
+    QSet<QString> done;
+    while (!anchors.isEmpty()) {
+        const QString anchor = anchors.takeFirst();
+        if (done.contains(anchor))
             continue;
-        m_keptWritten[i] = true;
-        if (IsReferenceSetNow(kept.Name))
-            continue;
-        m_out.WriteShortString(kept.Name.toLatin1(), "Property name");
-        m_out.WriteRaw(kept.Value.constData(), kept.Value.size());
-        // What followed it in the file follows it again.
-        WriteKeptProperties(kept.Name);
+        done.insert(anchor);
+        for (const qsizetype i : m_keptByAnchor.value(anchor)) {
+            if (m_keptWritten.at(i))
+                continue;
+            m_keptWritten[i] = true;
+            const TKeptProperty& kept = m_kept->Properties.at(i);
+            if (IsReferenceSetNow(kept.Name))
+                continue;
+            m_out.WriteShortString(kept.Name.toLatin1(), "Property name");
+            m_out.WriteRaw(kept.Value.constData(), kept.Value.size());
+            anchors.append(kept.Name.toCaseFolded());
+        }
     }
 }
 
-bool TWriter::IsReferenceSetNow(const QString& name) const
+bool TWriter::IsReferenceSetNow(const QString& name)
 {
-    // A reference kept because it found nothing gives way to one set since.
+    // A link kept because it found nothing gives way to one set since.
     if (!m_keptComponent)
         return false;
+    const QString key = name.toCaseFolded();
+    const auto known = m_referenceSet.constFind(key);
+    if (known != m_referenceSet.constEnd())
+        return *known;
     const QMetaProperty property = FindPublishedProperty(m_keptComponent->metaObject(), name);
-    return property.isValid() && PropertyKind(property) == TPropertyKind::Reference &&
-           qvariant_cast<QObject*>(property.read(m_keptComponent)) != nullptr;
+    const bool set = property.isValid() && PropertyKind(property) == TPropertyKind::Reference &&
+                     qvariant_cast<QObject*>(property.read(m_keptComponent)) != nullptr;
+    m_referenceSet.insert(key, set);
+    return set;
 }
 
 void TWriter::WriteRemainingKeptProperties()
@@ -180,6 +196,11 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         m_kept = kept && !kept->Properties.isEmpty() ? kept : nullptr;
         m_keptComponent = component->object();
         m_keptWritten = QList<bool>(m_kept ? m_kept->Properties.size() : 0, false);
+        m_keptByAnchor.clear();
+        m_referenceSet.clear();
+        if (m_kept)
+            for (qsizetype i = 0; i < m_kept->Properties.size(); ++i)
+                m_keptByAnchor[m_kept->Properties.at(i).After.toCaseFolded()].append(i);
         m_lastWritten.clear();
         WriteProperties(component->object(), DefaultInstance(component->object()), QString(),
                         depth);

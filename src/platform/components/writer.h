@@ -68,7 +68,7 @@ private:
     // Kept properties of the component being written go after the property they followed.
     void WriteKeptProperties(const QString& after);
     void WriteRemainingKeptProperties();
-    bool IsReferenceSetNow(const QString& name) const;
+    bool IsReferenceSetNow(const QString& name);
     void WriteKeptObject(const TKeptObject& object);
 
     TBinaryOutput m_out;
@@ -77,6 +77,8 @@ private:
     const TKeptStream* m_kept = nullptr;
     const QObject* m_keptComponent = nullptr; // whose kept properties m_kept holds
     QList<bool> m_keptWritten;
+    QHash<QString, QList<qsizetype>> m_keptByAnchor; // case-folded anchor -> kept indexes
+    QHash<QString, bool> m_referenceSet;             // case-folded name -> a link set since
     QString m_lastWritten; // the last property name written for the kept component
     int m_collectionDepth = 0;
 };

@@ -103,6 +103,7 @@ private slots:
     void objectsAroundAReportDamagedOrTooDeep_data();
     void objectsAroundAReportDamagedOrTooDeep();
     void aLinkSetSinceTakesThePlaceOfTheKeptOne();
+    void aHugeRunOfKeptLinksIsWrittenBackInOrder();
     void fontFromTheFileIsTheControlsOwn();
     void binaryFormAfterAResourceHeader();
     void keptNamesTheTextCannotHold_data();
@@ -543,6 +544,27 @@ void TestForeignReports::aLinkSetSinceTakesThePlaceOfTheKeptOne()
     const QByteArray bytes = fileBytes(saved);
     QVERIFY2(bytes.contains("        DataSet = Orders\n") && !bytes.contains("Elsewhere"),
              bytes.constData());
+}
+
+void TestForeignReports::aHugeRunOfKeptLinksIsWrittenBackInOrder()
+{
+    // Each kept link is followed by what followed it in the file: a hostile file makes that a
+    // chain of a hundred thousand.
+    QByteArray lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "    DataSet = Nowhere.T" + QByteArray::number(i) + "\n";
+    const QString name = m_files.Path(QStringLiteral("links.KRP"));
+    lines = "    XLFirst = 0\n" + lines + "    XLLast = 1\n";
+    writeBytes(name, ObjectTextToBinary(windowFile(lines)));
+    TScriptedDialogHandler dialogs;
+    for (int i = 0; i < 2; ++i)
+        dialogs.AnswerMessage(mrOk);
+    TfrmKelDesign* form = m_files.NewWindow();
+    QVERIFY(form->LoadFromFile(name));
+    const QString saved = m_files.Path(QStringLiteral("links-saved.KRP"));
+    QVERIFY(form->SaveToFile(saved));
+    const QByteArray text = ObjectBinaryToText(fileBytes(saved));
+    QVERIFY(text.contains(lines));
 }
 
 void TestForeignReports::fontFromTheFileIsTheControlsOwn()
