@@ -5,6 +5,7 @@
 //
 //   bench_engine [rows]     (default 10000; a run with a quarter of the rows comes first)
 
+#include "benchsupport.h"
 #include "platform/components/component.h"
 #include "platform/db/query.h"
 #include "platform/report/engine.h"
@@ -16,25 +17,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-// Resident memory now and at its peak, from the kernel, in kilobytes.
-qint64 statusValue(const char* key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 struct Bench
 {
@@ -105,9 +93,7 @@ double plainPainterSeconds(const TQRPageList& pages)
     QElapsedTimer timer;
     timer.start();
     QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    BenchSupport::SetUpPdf(writer);
     QPainter painter(&writer);
     const double scale = writer.logicalDpiX() / 254.0;
     const QFont font(QStringLiteral("Liberation Sans"), 10);
@@ -139,7 +125,7 @@ Figures runOnce(int rows, const QString& pdfFile)
     f.rows = rows;
     Bench bench(rows);
     bench.query->Open(); // the data is read before the clock starts, as the print command does
-    const qint64 before = statusValue("VmRSS:");
+    const qint64 before = BenchSupport::ResidentKb();
     TQRReportEngine engine(&bench.report);
     QElapsedTimer timer;
     timer.start();
@@ -150,7 +136,7 @@ Figures runOnce(int rows, const QString& pdfFile)
     f.prepare = timer.elapsed() / 1000.0;
     f.pages = engine.Pages().PageCount();
     f.listBytes = engine.Pages().MemoryUse();
-    f.rssGrowth = statusValue("VmRSS:") - before;
+    f.rssGrowth = BenchSupport::ResidentKb() - before;
     timer.restart();
     QString error;
     if (!QRExportPdf(engine.Pages(), pdfFile, {}, &error)) {
@@ -181,10 +167,7 @@ int main(int argc, char** argv)
 {
     // Offscreen, with the demo database in a folder of its own.
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    BenchSupport::UseOwnEnvironment(home);
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(100, QByteArray(argv[1]).toInt()) : 10000;
     const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
@@ -196,6 +179,6 @@ int main(int argc, char** argv)
     std::printf("pages x%.2f, display lists x%.2f; peak resident memory %.1f MB\n",
                 double(large.pages) / std::max(small.pages, 1),
                 double(large.listBytes) / std::max<qint64>(small.listBytes, 1),
-                statusValue("VmHWM:") / 1024.0);
+                BenchSupport::PeakResidentMb());
     return 0;
 }

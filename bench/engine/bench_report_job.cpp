@@ -8,8 +8,10 @@
 //
 // "engine" and "floor" run one side only, so that two whole processes can be timed against
 // each other from outside; "both" times the two in one process and prints the ratio, the
-// pages, the peak memory and the memory per page. A file name keeps the engine's last PDF there.
+// pages, the peak memory and the memory per page (over the whole preparation, after its first
+// ten pages, and as the pages count what they hold). A file name keeps the engine's last PDF.
 
+#include "benchsupport.h"
 #include "platform/components/component.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -33,18 +35,6 @@
 namespace {
 
 constexpr int kLinesPerOrder = 20;
-
-// Resident memory now and at its peak, from the kernel, in kilobytes.
-qint64 statusValue(const char* key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 void makeDatabase(const QString& file, int lines)
 {
@@ -135,7 +125,7 @@ struct Job
             text->SetMask(QString::fromLatin1(column.mask));
         }
 
-        TQRBand* pageFooter = report.CreateBand(rbPageFooter);
+        pageFooter = report.CreateBand(rbPageFooter);
         pageFooter->Size()->SetHeightValue(kPageFooterHeight);
         expr(pageFooter, "'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)", 0);
         report.ArrangeBands();
@@ -161,29 +151,47 @@ struct Job
     TObjectComponent data;
     TTable* table = nullptr;
     TQuickRep report;
+    TQRBand* pageFooter = nullptr;
 };
 
 struct Figures
 {
     double seconds = 0;
     int pages = 0;
-    qint64 rssGrowth = 0; // kB while preparing
+    qint64 rssGrowth = 0;  // kB while preparing
+    double pageGrowth = 0; // kB a page while preparing, after the first ten pages
+    qint64 pagesHold = 0;  // bytes, as the pages count what they hold
 };
 
-Figures runEngine(const QString& pdf)
+constexpr int kSettlingPages = 10;
+
+// `watch` samples the resident memory at the end of every page, so that the growth a page
+// brings can be told from what a run sets up once (fonts, caches, the rows read).
+Figures runEngine(const QString& pdf, bool watch)
 {
     Figures f;
     QElapsedTimer timer;
     timer.start();
     Job job;
-    const qint64 before = statusValue("VmRSS:");
+    int footers = 0;
+    qint64 settled = 0, last = 0;
+    if (watch)
+        job.pageFooter->AfterPrint = [&](TQRCustomBand*, bool) {
+            last = BenchSupport::QuickResidentKb();
+            if (++footers == kSettlingPages)
+                settled = last;
+        };
+    const qint64 before = BenchSupport::ResidentKb();
     TQRReportEngine engine(&job.report);
     if (!engine.Prepare()) {
         std::fprintf(stderr, "prepare failed: %s\n", qPrintable(engine.ErrorText()));
         std::exit(1);
     }
     f.pages = engine.Pages().PageCount();
-    f.rssGrowth = statusValue("VmRSS:") - before;
+    f.rssGrowth = BenchSupport::ResidentKb() - before;
+    f.pagesHold = engine.Pages().MemoryUse();
+    if (footers > kSettlingPages)
+        f.pageGrowth = double(last - settled) / (footers - kSettlingPages);
     QString error;
     if (!QRExportPdf(engine.Pages(), pdf, {}, &error)) {
         std::fprintf(stderr, "PDF failed: %s\n", qPrintable(error));
@@ -212,9 +220,7 @@ Figures runFloor(const QString& file, const QString& pdf)
         QFile out(pdf);
         out.open(QIODevice::WriteOnly);
         QPdfWriter writer(&out);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        BenchSupport::SetUpPdf(writer);
         QPainter painter(&writer);
         const double scale = writer.logicalDpiX() / 254.0;
         QFont font(QStringLiteral("Liberation Sans"));
@@ -294,10 +300,7 @@ Figures runFloor(const QString& file, const QString& pdf)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    BenchSupport::UseOwnEnvironment(home);
     QApplication app(argc, argv);
     QByteArray mode = "both";
     QList<int> sizes;
@@ -323,21 +326,24 @@ int main(int argc, char** argv)
         if (mode != "engine")
             floor = runFloor(file, pdf);
         if (mode != "floor")
-            engine = runEngine(pdf);
+            engine = runEngine(pdf, mode == "both");
         Session().DropConnections();
         Session().DeleteAlias(QStringLiteral("JOB"));
         if (mode == "both")
             std::printf("%7d lines  %5d pages  engine %.3f s  floor %.3f s (%d pages)  ratio "
-                        "%.2f  peak %.1f MB  resident growth while preparing %.1f kB/page\n",
+                        "%.2f  peak %.1f MB\n"
+                        "               resident growth while preparing %.1f kB/page, %.1f kB/page "
+                        "after the first %d pages; the pages hold %.1f kB/page\n",
                         lines, engine.pages, engine.seconds, floor.seconds, floor.pages,
                         engine.seconds / std::max(floor.seconds, 1e-9),
-                        statusValue("VmHWM:") / 1024.0,
-                        double(engine.rssGrowth) / std::max(engine.pages, 1));
+                        BenchSupport::PeakResidentMb(),
+                        double(engine.rssGrowth) / std::max(engine.pages, 1), engine.pageGrowth,
+                        kSettlingPages, engine.pagesHold / 1024.0 / std::max(engine.pages, 1));
         else
             std::printf("%7d lines  %5d pages  %s %.3f s  peak %.1f MB\n", lines,
                         std::max(engine.pages, floor.pages), mode.constData(),
                         mode == "engine" ? engine.seconds : floor.seconds,
-                        statusValue("VmHWM:") / 1024.0);
+                        BenchSupport::PeakResidentMb());
     }
     return 0;
 }
