@@ -2,6 +2,7 @@
 
 #include "datasetresolver.h"
 #include "nameresolver.h"
+#include "pagerecorder.h"
 #include "qrbands.h"
 #include "qrimage.h"
 #include "qrlabels.h"
@@ -200,7 +201,8 @@ double TQRPrintItem::NeededBottom(const QString& text) const
     return m_rect.top() + std::max(m_rect.height(), needed);
 }
 
-QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
+QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin,
+                               TQRPageRecorder* recorder) const
 {
     QRectF rect = m_rect.translated(bandOrigin);
     if (m_stretch)
@@ -221,7 +223,12 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin) const
                 return rect;
         }
         // A self-sizing label takes the width of its longest line, keeping the edge (or the
-        // middle) its alignment keeps; the design surface shows the same box.
+        // middle) its alignment keeps; the design surface shows the same box. A one-line text
+        // is measured by the run's shaping, which then draws it as well.
+        if (recorder && !text.contains(QLatin1Char('\n')))
+            if (const std::optional<double> advance =
+                    recorder->TextAdvance(m_printable->Font()->ToQFont(), text))
+                return QRTextSizedBox(rect, *advance, m_printable->Alignment());
         return QRTextSizedBox(rect, text, metrics, m_printable->Alignment());
     }
     return rect;

@@ -19,6 +19,7 @@ class TField;
 class TQRBasePanel;
 class TQRCustomBand;
 class TQRNameResolver;
+class TQRPageRecorder;
 class TQRPrintable;
 class TQuickRep;
 
@@ -61,8 +62,10 @@ public:
     double NeededBottom(const QString& text) const;
     // Where the item prints `text` on a band whose top left corner is `bandOrigin`: its own
     // box, widened or narrowed to the text when the printable sizes itself, and deepened
-    // down to what the text needs when it stretches.
-    QRectF PrintRect(const QString& text, QPointF bandOrigin) const;
+    // down to what the text needs when it stretches. `recorder`, the page it will print on,
+    // measures a line with the run's shaping.
+    QRectF PrintRect(const QString& text, QPointF bandOrigin,
+                     TQRPageRecorder* recorder = nullptr) const;
     // Paints the item with `text` into `rect` (page coordinates).
     // `background` false leaves out a plain white background (see WhiteBackground).
     void Paint(QPainter& painter, const QRectF& rect, const QString& text, bool background = true);

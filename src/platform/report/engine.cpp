@@ -602,7 +602,7 @@ void TQRReportEngine::OutputBand(TQRBandPlan& plan, const QRectF& rect,
         m_painter.fillRect(rect, color.ToQColor(Qt::white));
     for (size_t i = 0; i < plan.Items.size(); ++i) {
         TQRPrintItem& item = *plan.Items[i];
-        const QRectF itemRect = item.PrintRect(texts[i], rect.topLeft());
+        const QRectF itemRect = item.PrintRect(texts[i], rect.topLeft(), m_recorder.get());
         const size_t begin = page.items.size();
         if (HiddenFill(page, bandStart, item, itemRect)) {
             item.Paint(m_painter, itemRect, texts[i], false);

@@ -359,6 +359,22 @@ TQRPageRecorder::~TQRPageRecorder()
     page.paths.shrink_to_fit();
 }
 
+std::optional<double> TQRPageRecorder::TextAdvance(const QFont& font, const QString& text)
+{
+    // Only a pixel size is the same on this device as on the screen the metrics measure for.
+    if (text.isEmpty() || font.pixelSize() <= 0 || font.underline() || font.strikeOut() ||
+        font.overline())
+        return std::nullopt;
+    for (const QChar ch : text)
+        if (ch.unicode() < 0x20)
+            return std::nullopt;
+    const TQRRunText& shaped =
+        m_pages.RunText(m_engine->shaped(m_engine->fontIndexOf(font), font, text));
+    if (!shaped.Shaped())
+        return std::nullopt;
+    return shaped.advance;
+}
+
 bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
                                    bool wrap, const QString& text)
 {

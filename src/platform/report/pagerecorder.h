@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <memory>
+#include <optional>
 
 // One device pixel of the recorder is a tenth of a millimetre.
 constexpr double QRRecordDpi = 254.0;
@@ -35,6 +36,9 @@ public:
     // with outer spaces.
     bool DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, bool wrap,
                       const QString& text);
+    // The advance of one line of `text` in `font` (pixels) as the run shapes it for this
+    // recorder, the same as its font metrics give; none when the text is not one plain run.
+    std::optional<double> TextAdvance(const QFont& font, const QString& text);
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

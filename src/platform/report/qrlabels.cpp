@@ -15,6 +15,11 @@ QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetrics
     double advance = 0;
     for (const QString& line : text.split(u'\n'))
         advance = std::max(advance, metrics.horizontalAdvance(line));
+    return QRTextSizedBox(box, advance, alignment);
+}
+
+QRectF QRTextSizedBox(const QRectF& box, double advance, QRTypes::TAlignment alignment)
+{
     const double width = QRUnits::PixelsToTenthMM(std::ceil(advance) + 1, 100);
     QRectF sized = box;
     switch (alignment) {

@@ -15,6 +15,8 @@ class QFontMetricsF;
 // top and height of `box`.
 QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
                       QRTypes::TAlignment alignment);
+// The same for a text whose longest line advances `advance` pixels.
+QRectF QRTextSizedBox(const QRectF& box, double advance, QRTypes::TAlignment alignment);
 
 // Base of the printables that print a line or lines of text in their font.
 class TQRCustomLabel : public TQRPrintable

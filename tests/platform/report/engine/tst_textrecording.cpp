@@ -6,6 +6,7 @@
 #include "platform/report/pagerecorder.h"
 #include "platform/report/qrlabels.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 
@@ -107,6 +108,19 @@ void TestTextRecording::lineLandsWhereTheLayoutPutsIt()
         QCOMPARE(got[i].item->pen, want[i].item->pen);
         QCOMPARE(bool(got[i].item->clip >= 0), bool(want[i].item->clip >= 0));
     }
+
+    // A self-sizing label's box takes this measure: it must be the font metrics' own.
+    TQRPageList measured;
+    TQRPageRecorder recorder(measured, kPaper);
+    const QFont font = label.Font()->ToQFont();
+    const std::optional<double> advance = recorder.TextAdvance(font, text);
+    if (advance)
+        QCOMPARE(*advance, QFontMetricsF(font).horizontalAdvance(text));
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar ch) {
+        return ch.unicode() >= 0x20 && ch.unicode() <= 0xff;
+    });
+    if (latin1)
+        QVERIFY(advance);
 }
 
 void TestTextRecording::repeatedTextIsKeptAndShapedOnce()
