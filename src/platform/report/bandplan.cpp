@@ -76,9 +76,20 @@ std::optional<double> TQRTextWidthBound::Bound(const QString& text) const
     return sum;
 }
 
+const TQRTextWidthBound& TQRRunFonts::Widths(const QFont& font)
+{
+    for (qsizetype i = m_fonts.size() - 1; i >= 0; --i)
+        if (m_fonts.at(i) == font)
+            return *m_widths[size_t(i)];
+    m_fonts.append(font);
+    m_widths.push_back(std::make_unique<TQRTextWidthBound>(font));
+    return *m_widths.back();
+}
+
 TQRPrintItem::TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& dataSets,
-                           const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info)
-    : m_printable(printable)
+                           const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info,
+                           TQRRunFonts* fonts)
+    : m_printable(printable), m_fonts(fonts)
 {
     TQRSize* size = printable->Size();
     m_rect = QRectF(double(size->LeftValue()), double(size->TopValue()), double(size->WidthValue()),
@@ -208,8 +219,10 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin,
     if (m_stretch)
         rect.setBottom(bandOrigin.y() + NeededBottom(text));
     if (m_autoSize && !text.isEmpty()) {
-        if (!m_widths)
-            m_widths.emplace(m_printable->Font()->ToQFont());
+        if (!m_widths) {
+            const QFont font = m_printable->Font()->ToQFont();
+            m_widths = m_fonts ? &m_fonts->Widths(font) : &m_ownWidths.emplace(font);
+        }
         const QFontMetricsF& metrics = m_widths->Metrics();
         // Where the box shows nothing of its own (no frame, no coloured background), a text
         // that surely fits needs no measuring: the box would only narrow around it.

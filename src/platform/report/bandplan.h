@@ -40,6 +40,18 @@ private:
     mutable std::array<double, 256> m_advances;
 };
 
+// The fonts of a run: one set of metrics and advances per distinct font, shared by every
+// printable that prints in it.
+class TQRRunFonts
+{
+public:
+    const TQRTextWidthBound& Widths(const QFont& font);
+
+private:
+    QList<QFont> m_fonts;
+    std::vector<std::unique_ptr<TQRTextWidthBound>> m_widths;
+};
+
 // One printable of a band, readied once per run: where its value comes from (a fixed text, a
 // field, a compiled expression, a run value) and where it stands on the band.
 class TQRPrintItem
@@ -47,8 +59,10 @@ class TQRPrintItem
 public:
     enum class TSource { Fixed, Field, Expression, SysData, RichField, ImageField, None };
 
+    // `fonts`, when given, is the run's and outlives the item.
     TQRPrintItem(TQRPrintable* printable, const QList<TDataSet*>& dataSets,
-                 const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info);
+                 const QList<const TQRNameResolver*>& resolvers, const TQRRunInfo& info,
+                 TQRRunFonts* fonts = nullptr);
 
     TQRPrintable* Printable() const { return m_printable; }
     TSource Source() const { return m_source; }
@@ -97,7 +111,9 @@ private:
     QRectF m_rect;
     bool m_stretch = false;
     bool m_autoSize = false;
-    mutable std::optional<TQRTextWidthBound> m_widths;
+    TQRRunFonts* m_fonts;
+    mutable std::optional<TQRTextWidthBound> m_ownWidths; // without run fonts
+    mutable const TQRTextWidthBound* m_widths = nullptr;
 };
 
 // A band readied for a run: its printables in paint order and its design height.

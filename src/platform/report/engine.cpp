@@ -55,6 +55,7 @@ void TQRReportEngine::Reset()
     m_plans.clear();
     m_runs.clear();
     m_deferred.clear();
+    m_fonts = TQRRunFonts();
     m_variables.Clear();
     m_aggregates.Clear();
     m_conditions.clear();
@@ -209,8 +210,8 @@ void TQRReportEngine::BuildPlans()
             auto* printable = qobject_cast<TQRPrintable*>(child);
             if (!printable || !printable->PrintableEnabled())
                 continue;
-            plan->Items.push_back(
-                std::make_unique<TQRPrintItem>(printable, m_dataSets, resolvers, m_runInfo));
+            plan->Items.push_back(std::make_unique<TQRPrintItem>(printable, m_dataSets, resolvers,
+                                                                 m_runInfo, &m_fonts));
             if (TQREvaluator* evaluator = plan->Items.back()->Evaluator();
                 evaluator && evaluator->IsAggregate())
                 m_aggregates.Add(printable->Name(), [evaluator] { return evaluator->Value(); });

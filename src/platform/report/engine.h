@@ -146,6 +146,7 @@ private:
     TQRMapResolver m_variables;
     TQRMapResolver m_aggregates; // aggregate expressions by printable name, for conditions
     std::unordered_map<const TQRCustomBand*, std::unique_ptr<TQREvaluator>> m_conditions;
+    TQRRunFonts m_fonts; // before the plans: their items use it
     QHash<const TQRCustomBand*, std::shared_ptr<TQRBandPlan>> m_plans;
     std::vector<std::unique_ptr<MasterRun>> m_runs;
     std::vector<DeferredItem> m_deferred;

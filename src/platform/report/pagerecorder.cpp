@@ -375,12 +375,11 @@ std::optional<double> TQRPageRecorder::TextAdvance(const QFont& font, const QStr
     return shaped.advance;
 }
 
-bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
-                                   bool wrap, const QString& text)
+bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QFont& font, const QRectF& box,
+                                   Qt::Alignment alignment, bool wrap, const QString& text)
 {
     if (text.isEmpty() || painter.device() != this || !painter.isActive())
         return false;
-    const QFont font = painter.font();
     if (font.underline() || font.strikeOut() || font.overline())
         return false;
     for (const QChar ch : text)

@@ -29,13 +29,14 @@ public:
     int PageIndex() const { return m_pageIndex; }
 
     // Records `text` as the rectangle drawText of `painter` (painting on this recorder) would
-    // draw it in `box` from the top, aligned by `alignment` and wrapped when `wrap`, for a text
+    // draw it in `font` in `box` from the top, aligned by `alignment` and wrapped when `wrap`,
+    // with the painter's pen, for a text
     // that stays one plain line; each distinct text is shaped once for the run. False, with
     // nothing drawn, when the text needs the text layout: line breaks or tabs, several fonts
     // or directions, a decorated font, too wide for the box when it wraps, or an aligned text
     // with outer spaces.
-    bool DrawTextLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment, bool wrap,
-                      const QString& text);
+    bool DrawTextLine(QPainter& painter, const QFont& font, const QRectF& box,
+                      Qt::Alignment alignment, bool wrap, const QString& text);
     // The advance of one line of `text` in `font` (pixels) as the run shapes it for this
     // recorder, the same as its font metrics give; none when the text is not one plain run.
     std::optional<double> TextAdvance(const QFont& font, const QString& text);

@@ -129,7 +129,6 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
     const QFont font = Font()->ToQFont();
-    painter.setFont(font);
     painter.setPen(Font()->Color().ToQColor(Qt::black));
     const QRectF box(0, 0, rect.width() / scale, rect.height() / scale);
     // A printed label is mostly one plain line: the recorder draws it from the glyphs it
@@ -138,9 +137,11 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
         mode == TQRPaintMode::Print ? dynamic_cast<TQRPageRecorder*>(painter.device()) : nullptr;
     const int flags = TextFlags();
     if (!recorder ||
-        !recorder->DrawTextLine(painter, box, Qt::Alignment(flags & Qt::AlignHorizontal_Mask),
-                                m_wordWrap, text))
+        !recorder->DrawTextLine(painter, font, box, Qt::Alignment(flags & Qt::AlignHorizontal_Mask),
+                                m_wordWrap, text)) {
+        painter.setFont(font);
         painter.drawText(box, flags, text);
+    }
     painter.restore();
 }
 
