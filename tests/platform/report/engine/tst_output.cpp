@@ -66,6 +66,7 @@ private slots:
     void previewSavesPdfAndPrintsWithoutPrinter();
     void textExport();
     void showcaseLooksRight();
+    void pdfGivesBackTheTextOfShapedLines();
 };
 
 void TestOutput::pdfHasTheTextAndLooksRight()
@@ -465,6 +466,30 @@ void TestOutput::showcaseLooksRight()
         if (std::abs(run.rect.left() - (kMargin + 200)) < 2 && run.rect.top() > 400)
             widest = std::max(widest, run.rect.width());
     QVERIFY2(widest > 1000 && widest <= 1500, qPrintable(QString::number(widest)));
+}
+
+void TestOutput::pdfGivesBackTheTextOfShapedLines()
+{
+    // Printed lines are drawn from the glyphs they were shaped into once: the PDF must still
+    // give their text back, with ligature candidates, accents and kerned pairs.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Report r;
+    TQRBand* title = r.Band(rbTitle, 400);
+    const QStringList lines{QStringLiteral("office affluent fjord"),
+                            QStringLiteral("Gr\u00f6\u00dfe \u00c6r\u00f8 caf\u00e9"),
+                            QStringLiteral("AVATAR Ta Yo 1,234.50")};
+    for (int i = 0; i < lines.size(); ++i) {
+        TQRLabel* label = r.Label(title, lines.at(i), 0, i * 60, 1500);
+        label->SetAlignment(i == 2 ? QRTypes::taRightJustify : QRTypes::taLeftJustify);
+    }
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QString pdf = outputDir() + QStringLiteral("/shaped-lines.pdf");
+    QString error;
+    QVERIFY2(QRExportPdf(r.Pages(), pdf, {}, &error), qPrintable(error));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& line : lines)
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in: ") + text));
 }
 
 QTEST_MAIN(TestOutput)
