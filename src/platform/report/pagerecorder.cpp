@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 // Records the painter's primitives with their state. It claims every feature, so the painter
@@ -359,15 +360,28 @@ TQRPageRecorder::~TQRPageRecorder()
     page.paths.shrink_to_fit();
 }
 
+namespace {
+
+// Controls: line breaks and tabs, and the C1 range, where U+009C ends the first of the
+// alternatives a text may carry for the layout to choose from.
+bool needsLayout(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) {
+        const char16_t code = ch.unicode();
+        return code < 0x20 || (code >= 0x7f && code < 0xa0);
+    });
+}
+
+} // namespace
+
 std::optional<double> TQRPageRecorder::TextAdvance(const QFont& font, const QString& text)
 {
     // Only a pixel size is the same on this device as on the screen the metrics measure for.
     if (text.isEmpty() || font.pixelSize() <= 0 || font.underline() || font.strikeOut() ||
         font.overline())
         return std::nullopt;
-    for (const QChar ch : text)
-        if (ch.unicode() < 0x20)
-            return std::nullopt;
+    if (needsLayout(text))
+        return std::nullopt;
     const TQRRunText& shaped =
         m_pages.RunText(m_engine->shaped(m_engine->fontIndexOf(font), font, text));
     if (!shaped.Shaped())
@@ -382,9 +396,8 @@ bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QFont& font, const Q
         return false;
     if (font.underline() || font.strikeOut() || font.overline())
         return false;
-    for (const QChar ch : text)
-        if (ch.unicode() < 0x20) // line breaks and tabs
-            return false;
+    if (needsLayout(text))
+        return false;
     const qint32 index = m_engine->shaped(m_engine->fontIndexOf(font), font, text);
     const TQRRunText& shaped = m_pages.RunText(index);
     if (!shaped.Shaped())

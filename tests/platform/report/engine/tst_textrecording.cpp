@@ -71,6 +71,7 @@ void TestTextRecording::lineLandsWhereTheLayoutPutsIt_data()
     QTest::newRow("too wide, right") << wide << right << false;
     QTest::newRow("line break") << QStringLiteral("first\nsecond") << left << true;
     QTest::newRow("tab") << QStringLiteral("a\tb") << left << false;
+    QTest::newRow("alternatives") << QStringLiteral("a long one\u009cshort") << right << false;
     QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd") << right << true;
     QTest::newRow("mixed directions")
         << QStringLiteral("No. \u05e9\u05dc\u05d5\u05dd 5") << left << true;
@@ -117,7 +118,8 @@ void TestTextRecording::lineLandsWhereTheLayoutPutsIt()
     if (advance)
         QCOMPARE(*advance, QFontMetricsF(font).horizontalAdvance(text));
     const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar ch) {
-        return ch.unicode() >= 0x20 && ch.unicode() <= 0xff;
+        return ch.unicode() >= 0xa0 ? ch.unicode() <= 0xff
+                                    : ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
     });
     if (latin1)
         QVERIFY(advance);
