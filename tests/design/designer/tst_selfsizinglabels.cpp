@@ -1,14 +1,13 @@
 // Self-sizing labels on the design surface: shown in the box they print in, and a new size
 // they would undo when printed is undone at once.
 
+#include "../../platform/components/fixtureforms.h"
+#include "../reportfilefixture.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/grabhandles.h"
-#include "design/kelbasic.h"
-#include "design/regclasses.h"
 #include "design/reportfile.h"
 #include "design/selection.h"
-#include "platform/components/application.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/engine.h"
 #include "platform/report/qrbands.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -88,21 +86,8 @@ class tst_SelfSizingLabels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        InitKelBasic();
-        RegisterKelStartupClasses();
-        InitReportFiles();
-        m_application = std::make_unique<TApplication>();
-    }
-
-    void cleanup()
-    {
-        for (const QPointer<TfrmKelDesign>& form : std::as_const(m_windows))
-            delete form.data();
-        m_windows.clear();
-    }
+    void initTestCase() { m_fixture.Init(); }
+    void cleanup() { m_fixture.FreeWindows(); }
 
     void shownInTheBoxItPrints_data()
     {
@@ -258,7 +243,7 @@ private slots:
                  after.topLeft() + QPoint(after.width(), after.height()));
         const QRectF printed = printedBox(form->Report, label);
         QVERIFY2(sameBox(after, printed, 100), qPrintable(describe(after, printed, 100)));
-        const QString saved = m_dir.filePath(QStringLiteral("resized.KTX"));
+        const QString saved = m_fixture.Path(QStringLiteral("resized.KTX"));
         QVERIFY(form->SaveToFile(saved));
         TScriptedDialogHandler dialogs;
         TfrmKelDesign* again = Load(saved);
@@ -322,16 +307,12 @@ private slots:
     // A report made elsewhere, in this system's fonts: screenshots/design-selfsizing-real.png.
     void realReportScreenshot()
     {
-        QFile original(QStringLiteral(KEL_FIXTURES_DIR
-                                      "/forms/fjcarazo__Contabilidad/"
-                                      "trunk__sources__OSFinancials__Reports__BatchReport.dfm"));
-        if (!original.open(QIODevice::ReadOnly))
+        const QByteArray original =
+            fileBytes(fixtureforms::reportPath(QStringLiteral("BatchReport")));
+        if (original.isEmpty())
             QSKIP("the shared form fixtures are not there");
-        const QString name = m_dir.filePath(QStringLiteral("batch.KTX"));
-        QFile copy(name);
-        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        copy.write(original.readAll());
-        copy.close();
+        const QString name = m_fixture.Path(QStringLiteral("batch.KTX"));
+        writeBytes(name, original);
         TScriptedDialogHandler dialogs;
         for (int i = 0; i < 50; ++i)
             dialogs.AnswerMessage(mrOk);
@@ -347,8 +328,7 @@ private slots:
 private:
     TfrmKelDesign* Load(const QString& fileName)
     {
-        auto* form = new TfrmKelDesign(Application);
-        m_windows.append(form);
+        TfrmKelDesign* form = m_fixture.NewWindow();
         if (!form->LoadFromFile(fileName))
             return form;
         form->resize(900, 400);
@@ -360,7 +340,7 @@ private:
 
     TfrmKelDesign* Open(const QByteArray& printables)
     {
-        const QString name = m_dir.filePath(QStringLiteral("labels.KTX"));
+        const QString name = m_fixture.Path(QStringLiteral("labels.KTX"));
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return nullptr;
@@ -376,9 +356,7 @@ private:
         return found ? qobject_cast<TQRLabel*>(found->object()) : nullptr;
     }
 
-    std::unique_ptr<TApplication> m_application;
-    QTemporaryDir m_dir;
-    QList<QPointer<TfrmKelDesign>> m_windows;
+    TReportFileFixture m_fixture;
 };
 
 QTEST_MAIN(tst_SelfSizingLabels)
