@@ -140,6 +140,11 @@ void TKelEditorPanel::Place(QWidget* widget, int width, int height)
     const int top = m_cursorY + (ButtonSize - height) / 2;
     widget->setGeometry(m_cursorX, top, width, height);
     m_cursorX += width;
+    // Our buttons and lists come out wider than the sizes the panels were drawn for: the panel
+    // grows so that its last control is not cut off.
+    const QSize needed(m_cursorX + 2, top + height + 2);
+    if (needed.width() > this->width() || needed.height() > this->height())
+        resize(needed.expandedTo(size()));
 }
 
 void TKelEditorPanel::NewRow()

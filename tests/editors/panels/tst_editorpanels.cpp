@@ -91,6 +91,7 @@ private slots:
 
     void everyPanelIsRegisteredWithItsTexts();
     void everyControlOfEveryPanelHasItsHint();
+    void everyControlLiesInsideItsPanel();
     void clickingALabelDocksItsPanelFilledAndWritesNothing();
     void typingACaptionWritesEveryUnlockedLabel();
     void firstOnlyCode_data();
@@ -157,6 +158,19 @@ void TestEditorPanels::everyControlOfEveryPanelHasItsHint()
         }
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+}
+
+void TestEditorPanels::everyControlLiesInsideItsPanel()
+{
+    ClearClassRegistry();
+    RegisterKelStartupClasses();
+    TPanelFixture fixture;
+    QStringList cut;
+    for (TKelEditorPanel* panel : frmKelEditors->Panels())
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!panel->rect().contains(control->geometry()))
+                cut.append(panel->Name() + "." + control->objectName());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 
 void TestEditorPanels::clickingALabelDocksItsPanelFilledAndWritesNothing()

@@ -122,16 +122,17 @@ void TestTextPanels::panelOfEachClass_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("active");
+    // Two panels grow past the sizes they were drawn for, so that their last controls fit.
     QTest::addColumn<QSize>("size");
     QTest::newRow("data text") << "TQRDBText"
                                << "edQrDbText"
-                               << "QrDbTextField" << QSize(625, 50);
+                               << "QrDbTextField" << QSize(635, 56);
     QTest::newRow("own data text") << "TKelQrDbText"
                                    << "edQrDbText"
-                                   << "QrDbTextField" << QSize(625, 50);
+                                   << "QrDbTextField" << QSize(635, 56);
     QTest::newRow("system data") << "TQRSysData"
                                  << "edQrSysData"
-                                 << "QrSysDataText" << QSize(628, 33);
+                                 << "QrSysDataText" << QSize(643, 33);
     QTest::newRow("expression") << "TQRExpr"
                                 << "edQrExpr"
                                 << "QrExprExpression" << QSize(625, 60);
