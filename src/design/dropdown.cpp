@@ -34,6 +34,7 @@ TDropDown::TDropDown(TComponent* owner, QWidget* parent) : TControl(owner, paren
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, 17);
     UpdateLayout();
+    ShowSelection(false);
 }
 
 TDropDown::~TDropDown()
@@ -61,6 +62,18 @@ void TDropDown::SetEditText(const QString& text)
     // QLineEdit::setText raises no textEdited, so this is never taken for typing.
     if (m_edit->text() != text)
         m_edit->setText(text);
+}
+
+// The text an item brings is selected for typing over, but as in any edit the selection shows
+// only while the control has the focus: a row of lists in a panel does not all look selected.
+void TDropDown::ShowSelection(bool shown)
+{
+    QPalette own;
+    if (!shown) {
+        own.setColor(QPalette::Highlight, palette().color(QPalette::Base));
+        own.setColor(QPalette::HighlightedText, palette().color(QPalette::Text));
+    }
+    m_edit->setPalette(own);
 }
 
 void TDropDown::Raise(const TNotifyEvent& event)
@@ -288,6 +301,7 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::FocusIn:
             if (!isWindowSwitch(event)) {
+                ShowSelection(true);
                 m_edit->selectAll();
                 Raise(OnEnter);
             }
@@ -295,8 +309,10 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::FocusOut:
             update();
-            if (!isWindowSwitch(event))
+            if (!isWindowSwitch(event)) {
+                ShowSelection(false);
                 Raise(OnExit);
+            }
             break;
         // The pointer over the edit is not over the drop-down itself.
         case QEvent::Enter:

@@ -82,6 +82,7 @@ protected:
 
 private:
     void UpdateLayout();
+    void ShowSelection(bool shown);
     bool Hot() const;
     int IndexOfText(const QString& text) const;
     // Puts text into the edit without it counting as typing.

@@ -95,6 +95,7 @@ private slots:
     void paint();
     void mouseInside();
     void focusEntryAndExit();
+    void selectionShowsOnlyWithTheFocus();
     void popupGeometry();
     void popupStaysOnScreen();
     void popupKeys_data();
@@ -380,6 +381,40 @@ void TestDropDown::focusEntryAndExit()
     w.other->setFocus(Qt::TabFocusReason);
     QCOMPARE(exits, 1);
     QCOMPARE(pixel(dd, 0, 5).rgb(), dd.palette().color(QPalette::Window).rgb());
+}
+
+bool showsHighlight(TDropDown& dd)
+{
+    const QImage image = dd.Edit()->grab().toImage();
+    const QRgb highlight = dd.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == highlight)
+                return true;
+    return false;
+}
+
+// An item chosen from outside selects its text for typing over; the selection shows only while
+// the control has the focus, so a panel's lists do not all look selected.
+void TestDropDown::selectionShowsOnlyWithTheFocus()
+{
+    Window w;
+    QVERIFY(w.activate());
+    TDropDown& dd = *w.dropDown;
+    dd.SetItems(greek);
+    w.other->setFocus();
+    dd.SetItemIndex(1);
+    QCOMPARE(dd.Edit()->selectedText(), QString("Beta"));
+    QVERIFY(!showsHighlight(dd));
+
+    dd.setFocus(Qt::TabFocusReason);
+    QCOMPARE(dd.Edit()->selectedText(), QString("Beta"));
+    QVERIFY(showsHighlight(dd));
+
+    w.other->setFocus(Qt::TabFocusReason);
+    dd.SetItemIndex(2);
+    QCOMPARE(dd.Edit()->selectedText(), QString("Gamma"));
+    QVERIFY(!showsHighlight(dd));
 }
 
 void TestDropDown::popupGeometry()
