@@ -20,6 +20,14 @@ bool isWindowSwitch(QEvent* event)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// Selects the whole text with the caret at its start, so that a text longer than the list is
+// shown from its beginning, not cut off in front.
+void selectAllFromStart(QLineEdit* edit)
+{
+    const int length = edit->text().size();
+    edit->setSelection(length, -length);
+}
+
 } // namespace
 
 TDropDown::TDropDown(TComponent* owner, QWidget* parent) : TControl(owner, parent)
@@ -99,7 +107,7 @@ void TDropDown::SetText(const QString& value)
     } else if (index != m_itemIndex) {
         m_itemIndex = index;
         SetEditText(m_items.at(index));
-        m_edit->selectAll();
+        selectAllFromStart(m_edit);
     }
     ChangeIfTextChanged(before);
 }
@@ -112,7 +120,7 @@ void TDropDown::SetItemIndex(int value)
     m_itemIndex = value;
     if (value >= 0) {
         SetEditText(m_items.at(value));
-        m_edit->selectAll();
+        selectAllFromStart(m_edit);
     } else {
         SetEditText(QString());
     }
@@ -302,7 +310,7 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             if (!isWindowSwitch(event)) {
                 ShowSelection(true);
-                m_edit->selectAll();
+                selectAllFromStart(m_edit);
                 Raise(OnEnter);
             }
             update();

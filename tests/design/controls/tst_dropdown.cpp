@@ -248,6 +248,9 @@ void TestDropDown::textAndIndex()
     QCOMPARE(dd.ItemIndex(), index);
     QCOMPARE(int(log.seen.size()), changes);
     QCOMPARE(!text.isEmpty() && dd.Edit()->selectedText() == text, allSelected);
+    // A selected text longer than the list shows from its start.
+    if (allSelected)
+        QCOMPARE(dd.Edit()->cursorPosition(), 0);
     // The last handler saw the final state, never an intermediate one.
     if (changes > 0) {
         QCOMPARE(log.seen.last().text, text);
@@ -368,6 +371,7 @@ void TestDropDown::focusEntryAndExit()
     QVERIFY(dd.Edit()->hasFocus());
     QCOMPARE(enters, 1);
     QCOMPARE(dd.Edit()->selectedText(), QString("Beta"));
+    QCOMPARE(dd.Edit()->cursorPosition(), 0);
     QCOMPARE(pixel(dd, 0, 5).rgb(), dd.palette().color(QPalette::Dark).rgb());
 
     dd.DropDown();
