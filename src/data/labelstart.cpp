@@ -19,6 +19,7 @@ namespace {
 constexpr int kFrame = 4;          // the border around the sheet picture
 constexpr int kButtonBar = 41;     // Panel1
 constexpr double kFitSlack = 1e-9; // a sheet of exactly n labels holds n
+constexpr int kSmallestSample = 6; // pixels: a smaller sample text cannot be read
 
 } // namespace
 
@@ -45,6 +46,18 @@ void TEtikShape::paintEvent(QPaintEvent*)
     const double radius = std::min(6.0, std::min(box.width(), box.height()) / 4);
     painter.drawRoundedRect(box, radius, radius);
     if (m_active) {
+        // On a sheet of many labels the cells are low: the sample text shrinks to the cell rather
+        // than showing only the tops of its letters, and is left out where it could not be read.
+        QFont font = painter.font();
+        const int room = height() - 5;
+        const int lineHeight = QFontMetrics(font).height();
+        if (lineHeight > room) {
+            const int pixels = QFontInfo(font).pixelSize() * room / lineHeight;
+            if (pixels < kSmallestSample)
+                return;
+            font.setPixelSize(pixels);
+            painter.setFont(font);
+        }
         painter.setPen(Qt::black);
         painter.setClipRect(rect().adjusted(1, 1, -1, -1));
         painter.drawText(QPoint(4, 4 + painter.fontMetrics().ascent()),

@@ -155,6 +155,8 @@ class TestLabelStart : public QObject
 private slots:
     void initTestCase();
     void cellsAreNumberedDownTheColumns();
+    void sampleTextFitsTheCell_data();
+    void sampleTextFitsTheCell();
     void rowsPerSheet_data();
     void rowsPerSheet();
     void smallPageGetsAWiderDialog();
@@ -166,6 +168,37 @@ private slots:
 void TestLabelStart::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+}
+
+void TestLabelStart::sampleTextFitsTheCell_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("a roomy cell") << 40 << true;
+    QTest::newRow("a low cell of a full sheet") << 13 << true;
+    QTest::newRow("too low to read") << 8 << false;
+}
+
+// The sample text of a printed label is whole or left out: never only the tops of its letters.
+void TestLabelStart::sampleTextFitsTheCell()
+{
+    QFETCH(int, height);
+    QFETCH(bool, text);
+    TEtikShape cell(nullptr, nullptr);
+    cell.resize(90, height);
+    const QImage image = cell.grab().toImage();
+    const auto dark = [&](int y) {
+        for (int x = 6; x < image.width() - 8; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    bool inked = false;
+    for (int y = 2; y < image.height() - 2; ++y)
+        inked = inked || dark(y);
+    QCOMPARE(inked, text);
+    // The row just above the border stays clear: no letter is cut there.
+    QVERIFY(!dark(image.height() - 2));
 }
 
 void TestLabelStart::cellsAreNumberedDownTheColumns()
