@@ -214,8 +214,9 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         QList<TComponent*> children;
         component->GetChildren([&](TComponent* child) { children.append(child); }, m_root);
         auto inside = [&](const TKeptObject& object) -> TComponent* {
+            // Most kept objects hold nothing of ours: they need no search among the children.
             TComponent* child = object.Inside ? AsComponent(object.Inside.data()) : nullptr;
-            return children.contains(child) ? child : nullptr;
+            return child && children.contains(child) ? child : nullptr;
         };
         QList<TComponent*> writtenInside;
         for (const TKeptObject& object : objects)
