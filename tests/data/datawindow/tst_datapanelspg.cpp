@@ -32,8 +32,9 @@ void TestDataPanelsPostgres::tableAndIndexListsComeFromTheServer()
     window->tblTableNameEnter();
     const QStringList tables = ItemTexts(window->tblTableName);
     QCOMPARE(tables.size(), 4);
-    for (const QString& name : {"customers", "orderlines", "orders", "products"})
-        QVERIFY2(tables.contains(name, Qt::CaseInsensitive), qPrintable(tables.join(',')));
+    for (const char* name : {"customers", "orderlines", "orders", "products"})
+        QVERIFY2(tables.contains(QLatin1String(name), Qt::CaseInsensitive),
+                 qPrintable(tables.join(',')));
     window->tblTableName->setCurrentIndex(
         window->tblTableName->findText(QStringLiteral("customers"), Qt::MatchFixedString));
     QVERIFY(!table->TableName().isEmpty());
