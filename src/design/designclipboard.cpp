@@ -6,6 +6,8 @@
 #include "design/kelreader.h"
 #include "design/selection.h"
 
+#include "platform/components/binaryinput.h"
+#include "platform/components/classes.h"
 #include "platform/components/objecttext.h"
 #include "platform/components/writer.h"
 #include "platform/dialogs/dialogs.h"
@@ -57,6 +59,103 @@ void ShowInMemo(const QString& text)
         MainForm->ClipboardMemo->setPlainText(text);
 }
 
+// What a pasted block is, as far as where it may go.
+enum class TPasteKind { Report, Band, Printable, Other };
+
+TPasteKind PasteKindOf(const QString& className)
+{
+    const TComponentClass* cls = FindComponentClass(className);
+    if (!cls)
+        return TPasteKind::Other;
+    if (cls->inheritsFrom(&TQuickRep::staticMetaObject) ||
+        cls->inheritsFrom(&TForm::staticMetaObject))
+        return TPasteKind::Report;
+    if (cls->inheritsFrom(&TQRCustomBand::staticMetaObject))
+        return TPasteKind::Band;
+    if (cls->inheritsFrom(&TQRPrintable::staticMetaObject))
+        return TPasteKind::Printable;
+    return TPasteKind::Other;
+}
+
+// One object block of pasted text: its stream (signature and object), what its header names,
+// and the first report or band standing inside it, which would not be a child of a report.
+struct TPasteBlock
+{
+    QByteArray binary;
+    QString name;
+    QString className;
+    TPasteKind kind = TPasteKind::Other;
+    QString nestedName;
+    QString nestedClass;
+};
+
+// Walks the properties and children of the object whose header `input` has just read.
+void FindNestedMisfit(TBinaryInput& input, int depth, TPasteBlock& block)
+{
+    while (input.PeekByte() != 0) {
+        input.ReadShortString();
+        input.SkipValue(depth + 1);
+    }
+    input.ReadByte();
+    while (input.PeekByte() != 0) {
+        input.CheckDepth(depth + 1);
+        const TBinaryInput::Header header = input.ReadHeader();
+        const TPasteKind kind = PasteKindOf(header.className);
+        if (block.nestedClass.isEmpty() &&
+            (kind == TPasteKind::Report || kind == TPasteKind::Band)) {
+            block.nestedName = header.name;
+            block.nestedClass = header.className;
+        }
+        FindNestedMisfit(input, depth + 1, block);
+    }
+    input.ReadByte();
+}
+
+// Every block of `text` converted, in order; a block that does not convert throws.
+QList<TPasteBlock> PasteBlocks(const QByteArray& text)
+{
+    QList<TPasteBlock> blocks;
+    for (qsizetype at = 0; at < text.size();) {
+        TPasteBlock block;
+        at = ObjectTextToBinary(text, at, block.binary);
+        TBinaryInput input(block.binary);
+        input.ReadSignature();
+        const TBinaryInput::Header header = input.ReadHeader();
+        block.name = header.name;
+        block.className = header.className;
+        block.kind = PasteKindOf(header.className);
+        FindNestedMisfit(input, 1, block);
+        blocks.append(block);
+    }
+    return blocks;
+}
+
+// Why `block` is not pasted on `target` (the window's report, one of its bands or the window
+// itself); empty when it is. A window has one report, and bands stand only on it.
+QString RefusalOf(const TPasteBlock& block, const QWidget* target, const QWidget* report)
+{
+    const QString what = QStringLiteral("%1 (%2)").arg(block.name, block.className);
+    const QString oneReport =
+        QStringLiteral("a report window holds one report; open the report it comes from as a "
+                       "file instead");
+    const QString onTheReport =
+        QStringLiteral("a band stands only on the report; copy and paste the band on its own");
+    if (block.kind == TPasteKind::Report)
+        return QStringLiteral("%1 is not pasted: %2.").arg(what, oneReport);
+    if (!block.nestedClass.isEmpty())
+        return QStringLiteral("%1 is not pasted: it holds %2 (%3), and %4.")
+            .arg(what, block.nestedName, block.nestedClass,
+                 PasteKindOf(block.nestedClass) == TPasteKind::Report ? oneReport : onTheReport);
+    if (block.kind == TPasteKind::Band && target != report)
+        return QStringLiteral("%1 is not pasted: %2.").arg(what, onTheReport);
+    if (block.kind == TPasteKind::Printable && target != report &&
+        !qobject_cast<const TQRCustomBand*>(target))
+        return QStringLiteral("%1 is not pasted: a printable stands on the report or on a band; "
+                              "copy and paste it on its own.")
+            .arg(what);
+    return {};
+}
+
 } // namespace
 
 void TCustomKelDesignForm::CopySelection()
@@ -98,17 +197,26 @@ void TCustomKelDesignForm::PasteComponents()
     const QString className = ParseObjectLine(text.section(QLatin1Char('\n'), 0, 0).trimmed());
     if (className.isEmpty())
         return;
-    const TComponentClass* cls = FindRegisteredClass(className);
-    QWidget* target = this;
-    if (cls) {
-        const QMetaObject* meta = cls->metaObject;
-        TControl* first = Selection->IsEmpty() ? nullptr : Selection->ControlAt(0);
-        if (meta->inherits(&TQuickRep::staticMetaObject) ||
-            meta->inherits(&TForm::staticMetaObject))
-            return;
-        if (meta->inherits(&TQRCustomBand::staticMetaObject)) {
+    const bool registered = FindRegisteredClass(className) != nullptr;
+    QList<TPasteBlock> blocks;
+    int pasted = 0;
+    if (registered) {
+        try {
+            blocks = PasteBlocks(text.toUtf8());
+        } catch (const std::exception& e) {
+            ShowMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    // The target follows the first block that can go anywhere at all.
+    QWidget* target = nullptr;
+    for (const TPasteBlock& block : std::as_const(blocks)) {
+        if (block.kind == TPasteKind::Report)
+            continue;
+        target = this;
+        if (block.kind == TPasteKind::Band) {
             target = Report;
-        } else if (meta->inherits(&TQRPrintable::staticMetaObject)) {
+        } else if (block.kind == TPasteKind::Printable) {
+            TControl* first = Selection->IsEmpty() ? nullptr : Selection->ControlAt(0);
             if (!first || first == Report.data())
                 target = Report;
             else if (qobject_cast<TQRCustomBand*>(first))
@@ -116,15 +224,20 @@ void TCustomKelDesignForm::PasteComponents()
             else
                 target = first->parentWidget();
         }
+        break;
     }
-    int pasted = 0;
-    if (cls && target) {
+    QByteArray binary;
+    QStringList refused;
+    for (const TPasteBlock& block : std::as_const(blocks)) {
+        const QString why = RefusalOf(block, target, Report);
+        if (why.isEmpty())
+            binary += block.binary;
+        else
+            refused.append(why);
+    }
+    if (target && !binary.isEmpty()) {
         Selection->Clear();
         try {
-            const QByteArray bytes = text.toUtf8();
-            QByteArray binary;
-            for (qsizetype at = 0; at < bytes.size();)
-                at = ObjectTextToBinary(bytes, at, binary);
             binary.append('\0');
             TKelReader reader(binary);
             // Pasted text is asked about property by property, as the user may stop it.
@@ -150,6 +263,8 @@ void TCustomKelDesignForm::PasteComponents()
         }
         MarkDesigning();
     }
+    if (!refused.isEmpty())
+        ShowMessage(refused.join(QLatin1Char('\n')));
     Selection->UpdateHandles();
     if (DataForm)
         DataForm->RefreshTree();

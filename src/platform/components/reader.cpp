@@ -420,6 +420,9 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         if (OnSetName)
             OnSetName(*this, component, name);
         SetComponentName(component, name, headerAt);
+        // References in the stream name it as it was stored: they follow it to its new name.
+        if (name.compare(header.name, Qt::CaseInsensitive) != 0 && !header.name.isEmpty())
+            m_renamed.insert(header.name.toCaseFolded(), guard);
         if (!m_loaded.contains(guard))
             m_loaded.append(guard);
         ReadProperties(component, depth);
@@ -738,6 +741,8 @@ TComponent* TReader::ResolveReference(const QString& reference) const
         return m_rootAlias ? m_rootAlias : m_root;
     const QStringList parts = reference.split(QLatin1Char('.'));
     auto inRoot = [this](const QString& name) -> TComponent* {
+        if (const QPointer<QObject> renamed = m_renamed.value(name.toCaseFolded()))
+            return AsComponent(renamed.data());
         if (!m_root)
             return nullptr;
         if (m_rootAlias && m_rootAlias->Name().compare(name, Qt::CaseInsensitive) == 0)

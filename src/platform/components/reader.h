@@ -5,6 +5,7 @@
 #include "filer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMetaProperty>
 #include <QPointer>
@@ -172,4 +173,6 @@ private:
     QStringList m_unknownClasses;
     QList<TReadInside> m_readInside;
     QList<QPointer<QObject>> m_loaded; // read components, in read order
+    // Components read under another name than the stream's, by the stream's name case-folded.
+    QHash<QString, QPointer<QObject>> m_renamed;
 };

@@ -4,6 +4,8 @@
 
 #include "design/designform.h"
 #include "design/kelbasic.h"
+#include "design/qrheader.h"
+#include "design/qrname.h"
 #include "design/regclasses.h"
 #include "design/reportfile.h"
 #include "design/selection.h"
@@ -36,6 +38,9 @@ private slots:
     void pastedTableJoinsTheWindow();
     void textThatIsNoComponentPastesNothing_data();
     void textThatIsNoComponentPastesNothing();
+    void blocksThatCannotGoOnTheTargetAreRefused_data();
+    void blocksThatCannotGoOnTheTargetAreRefused();
+    void pastedTableLinesFollowThePastedHeader();
 
 private:
     TQRBand* band(const QString& name, TQRBandType type)
@@ -181,7 +186,7 @@ void TestClipboard::textThatIsNoComponentPastesNothing_data()
     QTest::addColumn<bool>("message");
     QTest::newRow("plain text") << "Dear customer," << false;
     QTest::newRow("only the word object") << "object" << false;
-    QTest::newRow("a report") << "object R: TQuickRep\nend\n" << false;
+    QTest::newRow("a report") << "object R: TQuickRep\nend\n" << true;
     QTest::newRow("an unknown class") << "object X: TNoSuchClass\nend\n" << false;
     QTest::newRow("a damaged block") << "object L: TQRLabel\n  Caption = 'open\n" << true;
 }
@@ -198,6 +203,157 @@ void TestClipboard::textThatIsNoComponentPastesNothing()
     QCOMPARE(m_form->ComponentCount(), before);
     QVERIFY(!m_form->Modified);
     QCOMPARE(!dialogs.MessageTexts().isEmpty(), message);
+}
+
+namespace {
+
+// Component text of labels, bands, tables and reports, nested by indent: "L8" is a label,
+// "B8" a band, "R8" a report, "T8" a table; "L8>R8" a report inside a label.
+QString Blocks(const QStringList& names)
+{
+    const auto header = [](const QString& name) {
+        switch (name.at(0).unicode()) {
+        case 'B':
+            return QStringLiteral("object %1: TQRBand\n").arg(name);
+        case 'R':
+            return QStringLiteral("object %1: TQuickRep\n").arg(name);
+        case 'T':
+            return QStringLiteral("object %1: TTable\n").arg(name);
+        default:
+            return QStringLiteral("object %1: TQRLabel\n  Caption = '%1'\n").arg(name);
+        }
+    };
+    QString text;
+    for (const QString& block : names) {
+        const QStringList nested = block.split(u'>');
+        for (const QString& name : nested)
+            text += header(name);
+        for (qsizetype i = 0; i < nested.size(); ++i)
+            text += QStringLiteral("end\n");
+    }
+    return text;
+}
+
+} // namespace
+
+void TestClipboard::blocksThatCannotGoOnTheTargetAreRefused_data()
+{
+    QTest::addColumn<QString>("selected"); // "", "detail", "label"
+    QTest::addColumn<QStringList>("blocks");
+    // Each pasted component as Name@Parent; the parent of a table is the window.
+    QTest::addColumn<QStringList>("pasted");
+    QTest::addColumn<QStringList>("refused");
+    QTest::newRow("a report after a label on a band")
+        << "detail" << QStringList{"L8", "R8"} << QStringList{"L8@DetailBand1"}
+        << QStringList{"R8 (TQuickRep)"};
+    QTest::newRow("a report first, the label still goes on the band")
+        << "detail" << QStringList{"R8", "L8"} << QStringList{"L8@DetailBand1"}
+        << QStringList{"R8 (TQuickRep)"};
+    QTest::newRow("a report between labels on the report")
+        << "" << QStringList{"L8", "R8", "L9"} << QStringList{"L8@QuickRep", "L9@QuickRep"}
+        << QStringList{"R8 (TQuickRep)"};
+    QTest::newRow("a band after a label on a band")
+        << "detail" << QStringList{"L8", "B8"} << QStringList{"L8@DetailBand1"}
+        << QStringList{"B8 (TQRBand)"};
+    QTest::newRow("a band after a label beside a label")
+        << "label" << QStringList{"L8", "B8"} << QStringList{"L8@DetailBand1"}
+        << QStringList{"B8 (TQRBand)"};
+    QTest::newRow("a band after a label on the report goes on the report")
+        << "" << QStringList{"L8", "B8"} << QStringList{"L8@QuickRep", "B8@QuickRep"}
+        << QStringList();
+    QTest::newRow("a label after a band goes on the report")
+        << "detail" << QStringList{"B8", "L8"} << QStringList{"B8@QuickRep", "L8@QuickRep"}
+        << QStringList();
+    QTest::newRow("a report inside a label")
+        << "detail" << QStringList{"L8>R8", "L9"} << QStringList{"L9@DetailBand1"}
+        << QStringList{"L8 (TQRLabel)", "R8 (TQuickRep)"};
+    QTest::newRow("a band inside a label") << "" << QStringList{"L8>B8"} << QStringList()
+                                           << QStringList{"L8 (TQRLabel)", "B8 (TQRBand)"};
+    QTest::newRow("a report inside a band") << "" << QStringList{"B8>R8"} << QStringList()
+                                            << QStringList{"B8 (TQRBand)", "R8 (TQuickRep)"};
+    QTest::newRow("a label after a table has no band to go on")
+        << "detail" << QStringList{"T8", "L8"} << QStringList{"T8@"}
+        << QStringList{"L8 (TQRLabel)"};
+}
+
+void TestClipboard::blocksThatCannotGoOnTheTargetAreRefused()
+{
+    QFETCH(QString, selected);
+    QFETCH(QStringList, blocks);
+    QFETCH(QStringList, pasted);
+    QFETCH(QStringList, refused);
+    TQRLabel* there = label(m_detail, QStringLiteral("There"));
+    if (selected == QLatin1String("detail"))
+        m_form->Selection->AddControl(m_detail);
+    else if (selected == QLatin1String("label"))
+        m_form->Selection->AddControl(there);
+    QPointer<TQuickRep> report = m_form->Report.data();
+    const QList<TComponent*> before = m_form->ComponentList();
+    QGuiApplication::clipboard()->setText(Blocks(blocks));
+    TScriptedDialogHandler dialogs;
+    m_form->Modified = false;
+    m_form->PasteComponents();
+
+    QStringList got;
+    for (TComponent* c : m_form->ComponentList()) {
+        if (before.contains(c) || qobject_cast<TQRName*>(c->object()))
+            continue;
+        const TComponent* parent = AsComponent(c->object()->parent());
+        const auto* widget = qobject_cast<QWidget*>(c->object());
+        if (widget)
+            parent = AsComponent(widget->parentWidget());
+        got.append(c->Name() + u'@' + (parent && parent != m_form ? parent->Name() : QString()));
+    }
+    QCOMPARE(got, pasted);
+    const QStringList messages = dialogs.MessageTexts();
+    QCOMPARE(messages.size(), refused.isEmpty() ? 0 : 1);
+    for (const QString& name : std::as_const(refused))
+        QVERIFY2(messages.value(0).contains(name), qPrintable(messages.value(0)));
+    // The window keeps its one report, also when it looks for it again.
+    m_form->FixupReport();
+    QCOMPARE(m_form->Report.data(), report.data());
+    int reports = 0;
+    for (TComponent* c : m_form->ComponentList())
+        reports += qobject_cast<TQuickRep*>(c->object()) ? 1 : 0;
+    QCOMPARE(reports, 1);
+    QCOMPARE(m_form->Modified, !pasted.isEmpty());
+}
+
+void TestClipboard::pastedTableLinesFollowThePastedHeader()
+{
+    auto* header = new TQrHeader(m_form);
+    header->SetName(QStringLiteral("QrHeader1"));
+    header->SetParent(m_detail);
+    auto* line = new TQrLine(m_form);
+    line->SetName(QStringLiteral("QrLine1"));
+    line->SetParent(m_detail);
+    line->SetHeader(header);
+    auto* footer = new TQrFooter(m_form);
+    footer->SetName(QStringLiteral("QrFooter1"));
+    footer->SetParent(m_detail);
+    footer->SetHeader(header);
+    for (TControl* control : {static_cast<TControl*>(header), static_cast<TControl*>(line),
+                              static_cast<TControl*>(footer)})
+        m_form->Selection->AddControl(control);
+    m_form->CopySelection();
+    m_form->PasteComponents();
+    auto* pastedHeader = dynamic_cast<TQrHeader*>(m_form->FindComponent("QrHeader2"));
+    auto* pastedLine = dynamic_cast<TQrLine*>(m_form->FindComponent("QrLine2"));
+    auto* pastedFooter = dynamic_cast<TQrFooter*>(m_form->FindComponent("QrFooter2"));
+    QVERIFY(pastedHeader && pastedLine && pastedFooter);
+    QCOMPARE(pastedLine->Header(), pastedHeader);
+    QCOMPARE(pastedFooter->Header(), pastedHeader);
+    // The originals keep theirs.
+    QCOMPARE(line->Header(), header);
+
+    // A line pasted alone still names the header that is there.
+    m_form->Selection->Clear();
+    m_form->Selection->AddControl(line);
+    m_form->CopySelection();
+    m_form->PasteComponents();
+    auto* alone = dynamic_cast<TQrLine*>(m_form->FindComponent("QrLine3"));
+    QVERIFY(alone);
+    QCOMPARE(alone->Header(), header);
 }
 
 QTEST_MAIN(TestClipboard)
