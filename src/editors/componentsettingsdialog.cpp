@@ -132,8 +132,10 @@ qint32 TfrmProperties::LockBits() const
     return bits;
 }
 
-QString TfrmProperties::Condition() const
+std::optional<QString> TfrmProperties::Condition() const
 {
+    if (!qobject_cast<TQRCustomBand*>(FComponent.get()))
+        return std::nullopt;
     return Expression->text();
 }
 

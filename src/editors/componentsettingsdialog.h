@@ -6,6 +6,8 @@
 
 #include "platform/components/form.h"
 
+#include <optional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -26,9 +28,10 @@ public:
     void SetComponent(TControl* component);
     TControl* Component() const { return FComponent; }
 
-    // What the caller spreads after OK: the bits of the three boxes and the expression text.
+    // What the caller spreads after OK: the bits of the three boxes, and the expression text
+    // when the dialog was opened on a band (nothing otherwise: the box then holds no condition).
     qint32 LockBits() const;
-    QString Condition() const;
+    std::optional<QString> Condition() const;
 
     void FormShow();
     void Edit1Enter();

@@ -2,31 +2,9 @@
 
 #include "design/designform.h"
 #include "platform/report/qrbands.h"
-#include "platform/report/qrprintable.h"
 
-namespace {
-
-// The print condition is kept in the Hint of bands and printables.
-bool SetHint(TControl* control, const QString& hint)
-{
-    if (auto* band = qobject_cast<TQRCustomBand*>(control)) {
-        if (band->Hint() == hint)
-            return false;
-        band->SetHint(hint);
-        return true;
-    }
-    if (auto* printable = qobject_cast<TQRPrintable*>(control)) {
-        if (printable->Hint() == hint)
-            return false;
-        printable->SetHint(hint);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool ApplyComponentSettings(TCustomKelDesignForm* form, qint32 lockBits, const QString& condition)
+bool ApplyComponentSettings(TCustomKelDesignForm* form, qint32 lockBits,
+                            const std::optional<QString>& condition)
 {
     if (!form)
         return false;
@@ -38,8 +16,12 @@ bool ApplyComponentSettings(TCustomKelDesignForm* form, qint32 lockBits, const Q
             control->SetTag(tag);
             changed = true;
         }
-        if (SetHint(control, condition))
+        // Only bands print on a condition; a printable keeps its Hint.
+        auto* band = qobject_cast<TQRCustomBand*>(control);
+        if (band && condition && band->Hint() != *condition) {
+            band->SetHint(*condition);
             changed = true;
+        }
         control->update();
     }
     if (changed)

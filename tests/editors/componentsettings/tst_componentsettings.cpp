@@ -343,20 +343,24 @@ void TestComponentSettings::okSpreadsBitsAndHintToTheSelection_data()
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("expression"); // typed into the dialog; empty: untouched
     QTest::addColumn<qint32>("bits");
-    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("hint"); // the selected band's; printables keep theirs
 
     const QStringList labels{"label1", "label2", "label3"};
-    QTest::newRow("three labels get the popup label's bits and hint")
-        << "label" << labels << QStringList{"cbCantDelete", "cbCantMove"} << "" << (1 | 4)
-        << "popup label's hint";
-    QTest::newRow("a band's typed condition goes to the selected labels")
-        << "band" << labels << QStringList{"cbCantEdit"} << "Orders.Total > 100" << 2
-        << "Orders.Total > 100";
+    QTest::newRow("three labels get the popup label's bits and keep their hints")
+        << "label" << labels << QStringList{"cbCantDelete", "cbCantMove"} << "" << (1 | 4) << "";
+    QTest::newRow("a band's typed condition goes to no selected label")
+        << "band" << labels << QStringList{"cbCantEdit"} << "Orders.Total > 100" << 2 << "";
     QTest::newRow("a selected band gets its typed condition")
         << "band" << QStringList{"band"} << QStringList{} << "Orders.Total > 100" << 0
         << "Orders.Total > 100";
     QTest::newRow("a report's lock bits change, its bit 8 stays")
         << "report" << QStringList{"report"} << QStringList{"cbCantDelete"} << "" << 1 << "";
+    // Opened on a label or the report, the condition box holds no band's condition.
+    QTest::newRow("a label's OK leaves the selected band's condition")
+        << "label" << QStringList{"band"} << QStringList{} << "" << 0 << "band's condition";
+    QTest::newRow("the report's OK leaves the selected band's condition")
+        << "report" << QStringList{"band"} << QStringList{"cbCantMove"} << "" << 4
+        << "band's condition";
 }
 
 void TestComponentSettings::okSpreadsBitsAndHintToTheSelection()
@@ -374,6 +378,10 @@ void TestComponentSettings::okSpreadsBitsAndHintToTheSelection()
                                             {"band", fixture.band},
                                             {"report", fixture.form->Report}};
     fixture.SetHint(fixture.labels[0], QStringLiteral("popup label's hint"));
+    fixture.SetHint(fixture.band, QStringLiteral("band's condition"));
+    QMap<TControl*, QString> hintsBefore;
+    for (TControl* control : controls)
+        hintsBefore[control] = control->property("Hint").toString();
     fixture.labels[1]->SetTag(2 | 4); // locks the dialog did not tick are cleared
     fixture.labels[2]->SetTag(0x100); // a bit beyond the locks stays
     fixture.band->SetTag(2 | 4);
@@ -409,8 +417,11 @@ void TestComponentSettings::okSpreadsBitsAndHintToTheSelection()
         }
         const qint32 others = tagsBefore[control] & ~(1 | 2 | 4);
         QVERIFY2(control->Tag() == (others | bits), qPrintable(it.key()));
-        if (control != fixture.form->Report)
-            QVERIFY2(control->property("Hint").toString() == hint, qPrintable(it.key()));
+        if (control == fixture.band)
+            QCOMPARE(fixture.band->Hint(), hint);
+        else if (control != fixture.form->Report)
+            QVERIFY2(control->property("Hint").toString() == hintsBefore[control],
+                     qPrintable(it.key()));
     }
     QCOMPARE(fixture.form->Report->Tag() & 8, 8);
     QVERIFY(fixture.form->Modified);

@@ -140,7 +140,8 @@ void TestEditCommands::propertiesWriteLockBitsAndConditionToTheSelection()
     QVERIFY(ApplyComponentSettings(form, 1 | 4, QStringLiteral("Orders.Paid")));
     for (TQRLabel* label : labels) {
         QCOMPARE(label->Tag() & LockBitsMask, 1 | 4);
-        QCOMPARE(label->Hint(), QStringLiteral("Orders.Paid"));
+        // The condition is a band's only.
+        QCOMPARE(label->Hint(), QString());
     }
     // Bits outside the lock bits stay.
     QCOMPARE(labels.first()->Tag(), 16 | 1 | 4);
@@ -152,6 +153,14 @@ void TestEditCommands::propertiesWriteLockBitsAndConditionToTheSelection()
     form->Selection->AddControl(form->Report);
     QVERIFY(ApplyComponentSettings(form, 4, QString()));
     QCOMPARE(form->Report->Tag(), 12);
+
+    // A band takes the condition; without one (the dialog was not opened on a band) it keeps it.
+    form->Selection->Clear();
+    form->Selection->AddControl(band);
+    QVERIFY(ApplyComponentSettings(form, 0, QStringLiteral("Orders.Paid")));
+    QCOMPARE(band->Hint(), QStringLiteral("Orders.Paid"));
+    QVERIFY(!ApplyComponentSettings(form, 0, std::nullopt));
+    QCOMPARE(band->Hint(), QStringLiteral("Orders.Paid"));
 }
 
 void TestEditCommands::propertiesThatChangeNothingMarkNothing()
