@@ -222,10 +222,13 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         for (const TKeptObject& object : objects)
             if (TComponent* child = inside(object))
                 writtenInside.append(child);
+        // Each kept object goes back where it stood among all the siblings read, kept ones
+        // included, so a run of them stays a run; those beyond the last child go last.
         qsizetype nextObject = 0;
         int position = 0;
-        auto writeObjectsUpTo = [&](int upTo) {
-            while (nextObject < objects.size() && objects.at(nextObject).Position <= upTo) {
+        auto writeObjects = [&](bool all) {
+            while (nextObject < objects.size() &&
+                   (all || objects.at(nextObject).Position <= position)) {
                 const TKeptObject& object = objects.at(nextObject++);
                 WriteKeptObject(object);
                 if (TComponent* child = inside(object))
@@ -237,11 +240,11 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         for (TComponent* child : std::as_const(children)) {
             if (writtenInside.contains(child))
                 continue;
-            writeObjectsUpTo(position);
+            writeObjects(false);
             WriteComponentAt(child, depth + 1);
             ++position;
         }
-        writeObjectsUpTo(std::numeric_limits<int>::max());
+        writeObjects(true);
         WriteListEnd();
     } catch (...) {
         component->SetComponentState(csWriting, wasWriting);

@@ -3,6 +3,7 @@
 
 #include "../../platform/components/fixtureforms.h"
 #include "../reportfilefixture.h"
+#include "foreignfiles.h"
 
 #include "design/designform.h"
 #include "design/kelbasic.h"
@@ -24,37 +25,9 @@
 #include <QtTest>
 #include <memory>
 
+using namespace foreignfiles;
+
 namespace {
-
-// A design window's file around `body` (the report's lines and objects, indented for it).
-QByteArray windowFile(const QByteArray& body)
-{
-    return "object frmKelDesign: TfrmKelDesign\n  object QuickRep: TQuickRep\n" + body +
-           "  end\nend\n";
-}
-
-// The numbers of every Size.Values and Page.Values list, in file order.
-QStringList valueLists(const QByteArray& text)
-{
-    static const QRegularExpression lists(QStringLiteral("(?:Size|Page)\\.Values = \\(([^)]*)\\)"));
-    QStringList found;
-    auto it = lists.globalMatch(QString::fromLatin1(text));
-    while (it.hasNext())
-        found << it.next().captured(1).simplified();
-    return found;
-}
-
-// The "object Name: TClass" lines below the root, as they stand, in file order.
-QStringList objectLines(const QByteArray& text)
-{
-    QStringList found;
-    for (const QByteArray& line : text.split('\n').mid(1)) {
-        const QString trimmed = QString::fromLatin1(line).trimmed();
-        if (trimmed.startsWith(QLatin1String("object ")))
-            found << QString::fromLatin1(line).trimmed();
-    }
-    return found;
-}
 
 // A report with a title band, its lines indented by `indent` spaces.
 QByteArray reportObject(const QByteArray& name, int indent, const QByteArray& lines = {})
@@ -76,16 +49,6 @@ QStringList linesStarting(const QByteArray& text, const QRegularExpression& pref
     found.sort();
     return found;
 }
-
-const QByteArray LabelHead = "    object TitleBand: TQRBand\n"
-                             "      Left = 38\n"
-                             "      Top = 38\n"
-                             "      Width = 718\n"
-                             "      Height = 40\n";
-const QByteArray BandSize = "      Size.Values = (\n"
-                            "        105.833333333333300000\n"
-                            "        1899.708333333333000000)\n"
-                            "      BandType = rbTitle\n";
 
 } // namespace
 
