@@ -92,9 +92,15 @@ void TfrmKelmar::LoadSettings()
     for (const TSpeedCategory& category : std::as_const(SpeedCategories))
         speedButtons += int(category.Buttons.size());
     const int count = ReadCount(ini, SpeedBarSection, speedButtons);
+    // Stored sizes and places are outside input: each is kept where the window can show it,
+    // each side of the splitter at least as wide as it may get.
+    const int room = std::max(0, width() - Splitter1->handleWidth());
+    const int narrowestBar = SpeedBar->minimumWidth();
+    const int widestBar = std::max(narrowestBar, room - Panel2->minimumWidth());
     const int barWidth =
-        ini.ReadInteger(SpeedBarSection, QStringLiteral("Width"), DefaultSpeedBarWidth);
-    Splitter1->setSizes({barWidth, std::max(100, width() - barWidth)});
+        std::clamp(ini.ReadInteger(SpeedBarSection, QStringLiteral("Width"), DefaultSpeedBarWidth),
+                   narrowestBar, widestBar);
+    Splitter1->setSizes({barWidth, std::max(Panel2->minimumWidth(), room - barWidth)});
     const bool speedHints = ini.ReadBool(SpeedBarSection, QStringLiteral("ShowHint"), true);
     m_hints->SetShowHint(SpeedBar, speedHints);
     MenuItem(QStringLiteral("miSpdHints"))->setChecked(speedHints);
@@ -103,8 +109,8 @@ void TfrmKelmar::LoadSettings()
         int x = 0;
         int y = 0;
         ParseButtonEntry(entry, x, y);
-        if (!entry.isEmpty())
-            MoveSpeedButton(entry, x, y);
+        if (const TKelButton* button = entry.isEmpty() ? nullptr : SpeedButton(entry))
+            MoveSpeedButton(entry, std::clamp(x, 0, std::max(0, widestBar - button->width())), y);
     }
     if (count == 0)
         for (const auto& entry : DefaultLayout)

@@ -80,6 +80,8 @@ private slots:
     void changedSettingsSurviveARestart();
     void damagedValuesReadAsDefaults_data();
     void damagedValuesReadAsDefaults();
+    void extremeSizesStayOnTheWindow_data();
+    void extremeSizesStayOnTheWindow();
     void unreadableFileGivesAFirstStart();
     void configurationDialog();
     void configurationDialogCancel();
@@ -310,6 +312,94 @@ void TestSettings::damagedValuesReadAsDefaults()
     else if (what == "hints")
         actual = BoolToStr(fixture.main->MenuItem("miSpdHints")->isChecked());
     QCOMPARE(actual, expected);
+}
+
+void TestSettings::extremeSizesStayOnTheWindow_data()
+{
+    using Values = QList<std::tuple<QString, QString, QString>>;
+    QTest::addColumn<Values>("values");
+    // "least" and "most" are the narrowest and widest bar the splitter allows.
+    QTest::addColumn<QString>("bar");
+    // Where sbCut stands: "" not placed, "left" at 0, "right" at the widest bar's end.
+    QTest::addColumn<QString>("button");
+    QTest::newRow("bar width the lowest integer")
+        << Values{{"Config\\SpeedBar", "Width", "-2147483648"}} << "least"
+        << "";
+    QTest::newRow("bar width the highest integer")
+        << Values{{"Config\\SpeedBar", "Width", "2147483647"}} << "most"
+        << "";
+    QTest::newRow("bar width in hexadecimal, beyond any screen")
+        << Values{{"Config\\SpeedBar", "Width", "0x7fffffff"}} << "most"
+        << "";
+    QTest::newRow("bar width 0") << Values{{"Config\\SpeedBar", "Width", "0"}} << "least"
+                                 << "";
+    QTest::newRow("bar width a screen and more")
+        << Values{{"Config\\SpeedBar", "Width", "100000"}} << "most"
+        << "";
+    QTest::newRow("a usable bar width is kept")
+        << Values{{"Config\\SpeedBar", "Width", "300"}} << "300"
+        << "";
+    QTest::newRow("button at the highest position")
+        << Values{{"Config\\SpeedBar", "Count", "1"},
+                  {"Config\\SpeedBar", "Button1", "sbCut,2147483647,2147483647"}}
+        << "124"
+        << "right";
+    QTest::newRow("button at the lowest position")
+        << Values{{"Config\\SpeedBar", "Count", "1"},
+                  {"Config\\SpeedBar", "Button1", "sbCut,-2147483648,-2147483648"}}
+        << "124"
+        << "left";
+    QTest::newRow("button left of the bar")
+        << Values{{"Config\\SpeedBar", "Count", "1"},
+                  {"Config\\SpeedBar", "Button1", "sbCut,-12,4"}}
+        << "124"
+        << "left";
+    QTest::newRow("both at their highest")
+        << Values{{"Config\\SpeedBar", "Width", "2147483647"},
+                  {"Config\\SpeedBar", "Count", "1"},
+                  {"Config\\SpeedBar", "Button1", "sbCut,2147483647,1"}}
+        << "most"
+        << "right";
+}
+
+void TestSettings::extremeSizesStayOnTheWindow()
+{
+    using Values = QList<std::tuple<QString, QString, QString>>;
+    QFETCH(Values, values);
+    QFETCH(QString, bar);
+    QFETCH(QString, button);
+    WriteValues(values);
+    int shownWidth = 0;
+    {
+        TShellFixture fixture(false);
+        TfrmKelmar* main = fixture.main;
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        QSplitter* splitter = main->Splitter1;
+        const int most = splitter->width() - splitter->handleWidth() - 100;
+        const int expected = bar == "least" ? 100 : bar == "most" ? most : bar.toInt();
+        shownWidth = main->SpeedBar->width();
+        QCOMPARE(shownWidth, expected);
+        QVERIFY(main->SpeedBar->isVisible());
+        QVERIFY(main->VCLPages->isVisible());
+        QCOMPARE(main->Panel2->width(), splitter->width() - splitter->handleWidth() - shownWidth);
+        QVERIFY(main->Panel2->width() >= 100);
+        if (!button.isEmpty()) {
+            TKelButton* cut = main->SpeedButton("sbCut");
+            QCOMPARE(cut->parentWidget(), main->SpeedBar);
+            QVERIFY(cut->isVisible());
+            if (button == "left")
+                QCOMPARE(cut->x(), 0);
+            else
+                QVERIFY2(
+                    cut->x() > most - 2 * cut->width() && cut->x() + cut->width() <= most,
+                    qPrintable(QString("x %1 on a bar of at most %2").arg(cut->x()).arg(most)));
+            QVERIFY(cut->y() == 3 || cut->y() == 28);
+        }
+    }
+    // What was shown is what the next start reads.
+    const TRegIniFile ini;
+    QCOMPARE(ini.ReadInteger("Config\\SpeedBar", "Width", -1), shownWidth);
 }
 
 void TestSettings::unreadableFileGivesAFirstStart()
