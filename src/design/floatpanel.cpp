@@ -2,6 +2,8 @@
 
 #include "panelmanager.h"
 
+#include <algorithm>
+
 TFloatPanel::TFloatPanel(TMPanel* panel) : TForm(nullptr), m_panel(panel)
 {
     setObjectName(QStringLiteral("FloatPanel"));
@@ -35,6 +37,13 @@ TFloatPanel* TFloatPanel::CreateFloat(TMPanel* panel)
     return window;
 }
 
+void TFloatPanel::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (m_panel && m_panel->parentWidget() == this)
+        m_panel->setGeometry(rect());
+}
+
 void TFloatPanel::FormClose(TCloseAction& action)
 {
     // The window goes either way; the panel goes with it when its manager is gone.
@@ -42,8 +51,13 @@ void TFloatPanel::FormClose(TCloseAction& action)
     TMPanel* panel = m_panel;
     if (!panel || panel->parentWidget() != this || !m_oldParent)
         return;
-    // Back first in the stack: the top it had in this window.
-    panel->move(0, 0);
+    // Back first in the stack: above the top of every panel still there, since a manager
+    // without a border stacks its first panel at 0 too.
+    int top = 0;
+    for (QObject* child : m_oldParent->children())
+        if (auto* frame = qobject_cast<QFrame*>(child); frame && !frame->isWindow())
+            top = std::min(top, frame->y() - 1);
+    panel->move(0, top);
     panel->setParent(m_oldParent);
     panel->SetFloating(false);
     panel->setVisible(true);

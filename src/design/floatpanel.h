@@ -24,6 +24,10 @@ public:
     // Docks the panel back into its old parent, first in the stack.
     void FormClose(TCloseAction& action);
 
+protected:
+    // The panel fills the window, also when a wider panel docks into it or the user resizes it.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     explicit TFloatPanel(TMPanel* panel);
 

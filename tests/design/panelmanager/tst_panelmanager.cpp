@@ -100,6 +100,9 @@ private slots:
     void dragReorders();
     void refusalsAreHonoured();
     void floatAndDockBack();
+    void dockedBackPanelStacksFirst_data();
+    void dockedBackPanelStacksFirst();
+    void panelFillsItsFloatWindow();
     void releaseAtTheEdgeStaysInside();
     void floatWindowGoesWithItsManager();
     void escapeAndLostGrabEndTheDrag();
@@ -356,6 +359,67 @@ void TestPanelManager::floatAndDockBack()
     f.Drag(QPoint(5, plainTab), QPoint(5, 800));
     QCOMPARE(plain->parentWidget(), static_cast<QWidget*>(f.manager));
     QVERIFY(f.log.actions.isEmpty());
+}
+
+void TestPanelManager::dockedBackPanelStacksFirst_data()
+{
+    QTest::addColumn<int>("border");
+    QTest::addColumn<int>("floated");
+    // With a border the stack starts below 0; without one the first panel sits at 0 as well.
+    QTest::newRow("border 1, middle panel") << 1 << 1;
+    QTest::newRow("no border, middle panel") << 0 << 1;
+    QTest::newRow("no border, last panel") << 0 << 2;
+    QTest::newRow("no border, first panel") << 0 << 0;
+}
+
+void TestPanelManager::dockedBackPanelStacksFirst()
+{
+    QFETCH(int, border);
+    QFETCH(int, floated);
+    TManagerFixture f({40, 30, 20}, 15, border);
+    QStringList order = f.Order();
+    const QString name = order.takeAt(floated);
+    order.prepend(name);
+    // The left tab of the panel, dragged well below the manager.
+    const int tabY = f.panels.at(floated)->y() + 10;
+    f.Drag(QPoint(5, tabY), QPoint(5, f.manager->height() + 200));
+    TMPanel* panel = f.panels.at(floated);
+    QVERIFY(panel->Floating());
+    auto* window = qobject_cast<TFloatPanel*>(panel->window());
+    QVERIFY(window);
+    QVERIFY(window->Close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(f.manager));
+    QCOMPARE(f.Order(), order);
+    QCOMPARE(panel->y(), border);
+    QCOMPARE(f.log.actions.last(), (std::pair<QString, pnlAction>{name, pnlDocked}));
+}
+
+void TestPanelManager::panelFillsItsFloatWindow()
+{
+    TManagerFixture f({40});
+    auto* narrow = new QLabel("narrow", f.panels.at(0));
+    narrow->setGeometry(0, 0, 80, 30);
+    f.Drag(QPoint(5, 20), QPoint(5, -50));
+    TMPanel* panel = f.panels.at(0);
+    QWidget* window = panel->window();
+    QVERIFY(panel->Floating());
+    QCOMPARE(panel->geometry(), window->rect());
+    // A wider child arrives (a wider editor panel docks): the owner grows the window to the
+    // panel's new size, and the panel grows with it, showing the whole child.
+    auto* wide = new QLabel("wide", panel);
+    wide->setGeometry(0, 0, 420, 52);
+    wide->show();
+    int w = 0;
+    int h = 0;
+    panel->GetPanelSize(w, h);
+    window->resize(w, h);
+    QCOMPARE(window->size(), QSize(420, 52));
+    QCOMPARE(panel->geometry(), window->rect());
+    QVERIFY(panel->rect().contains(wide->geometry()));
+    // The user resizing the window resizes the panel too.
+    window->resize(500, 70);
+    QCOMPARE(panel->geometry(), window->rect());
 }
 
 void TestPanelManager::releaseAtTheEdgeStaysInside()
