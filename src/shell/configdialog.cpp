@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
-// The grid steps divide when controls snap: the edits offer no step below 1.
-constexpr int MaxGrid = 100;
+// The grid steps divide when controls snap: the edits offer no step below 1, and every step
+// above it that the settings accept.
+constexpr int MaxGrid = std::numeric_limits<qint32>::max();
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name)
 {

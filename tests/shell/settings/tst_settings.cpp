@@ -85,6 +85,8 @@ private slots:
     void unreadableFileGivesAFirstStart();
     void configurationDialog();
     void configurationDialogCancel();
+    void configurationKeepsEveryGridStep_data();
+    void configurationKeepsEveryGridStep();
     void screenshot();
 };
 
@@ -479,6 +481,57 @@ void TestSettings::configurationDialogCancel()
     QCOMPARE(GridX, 10);
     // The character set, too, is a choice of the dialog, applied on OK only.
     QCOMPARE(DefCharSet, QString("DEFAULT_CHARSET"));
+}
+
+void TestSettings::configurationKeepsEveryGridStep_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("gridX");
+    QTest::addColumn<int>("gridY");
+    // The settings take every step from 1 up; the dialog shows and keeps what they hold.
+    QTest::newRow("100 as before") << "100"
+                                   << "" << 100 << 100;
+    QTest::newRow("101 is not lowered") << "101"
+                                        << "" << 101 << 101;
+    QTest::newRow("250 is not lowered") << "250"
+                                        << "" << 250 << 250;
+    QTest::newRow("the largest step") << "2147483647"
+                                      << "" << 2147483647 << 2147483647;
+    QTest::newRow("typed 5000 for Y") << "10"
+                                      << "5000" << 10 << 5000;
+    QTest::newRow("typed 0 for Y is refused") << "10"
+                                              << "0" << 10 << 10;
+}
+
+void TestSettings::configurationKeepsEveryGridStep()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(int, gridX);
+    QFETCH(int, gridY);
+    WriteValues({{"Config", "GridX", stored}, {"Config", "GridY", stored}});
+    TShellFixture fixture(false);
+    QCOMPARE(GridX, stored.toInt());
+    QStringList shown;
+    fixture.dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* form) {
+            auto* dialog = static_cast<TfrmConfig*>(form);
+            shown << dialog->aGridX->text() << dialog->aGridY->text();
+            if (!typed.isEmpty()) {
+                dialog->aGridY->setFocus();
+                dialog->aGridY->selectAll();
+                QTest::keyClicks(dialog->aGridY, typed);
+            }
+            QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+        },
+        "frmConfig");
+    QTest::mouseClick(fixture.main->SpeedButton("sbSetup"), Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.Problems(), QStringList());
+    QCOMPARE(shown, (QStringList{stored, stored}));
+    QCOMPARE(GridX, gridX);
+    QCOMPARE(GridY, gridY);
 }
 
 void TestSettings::screenshot()
