@@ -173,7 +173,12 @@ void TCustomKelDesignForm::PositionWindow()
     const int top = AutoHide ? 4 : MainForm->frameGeometry().height();
     const QRect screen = ScreenRect(this);
     move(x(), top);
-    resize(width(), std::max(1, screen.height() - top));
+    // The height down to the screen's bottom is the outer one, title bar and borders inside it.
+    // A window not framed yet gets the frame the main window has.
+    int frame = frameGeometry().height() - height();
+    if (frame == 0 && !isVisible())
+        frame = MainForm->frameGeometry().height() - MainForm->height();
+    resize(width(), std::max(1, screen.height() - top - frame));
     if (Report && height() > Report->Height())
         resize(width(), Report->Height());
 }

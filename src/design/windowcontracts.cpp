@@ -6,6 +6,7 @@
 #include "design/kelbasic.h"
 #include "design/kelpanel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -115,11 +116,18 @@ void TCustomKelForm::RemoveDesignForm(TCustomKelDesignForm* form)
                 CurrentForm = nullptr;
             if (!DesignForms.isEmpty()) {
                 TCustomKelDesignForm* last = DesignForms.last();
+                // A window that is active already (the one going was never shown, as after a
+                // failed open) gets no new activation from the system: it is activated once
+                // the one going is gone, so the commands and the caption follow it again.
+                if (last->isActiveWindow())
+                    QCoreApplication::postEvent(last, new QEvent(QEvent::WindowActivate));
                 last->show();
                 last->raise();
                 last->activateWindow();
             }
         }
+        // The caption must not go on naming a window that is gone.
+        UpdateCaption();
     }
     UpdateEditCommands();
 }
@@ -128,6 +136,7 @@ void TCustomKelForm::SetActiveDesignForm(TCustomKelDesignForm* form)
 {
     ActiveDesignForm = form;
     CurrentForm = form;
+    UpdateCaption();
 }
 
 void TCustomKelForm::SetCurrentForm(TForm* form)

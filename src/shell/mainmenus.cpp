@@ -143,6 +143,11 @@ void TfrmKelmar::CreateMenus()
         QAction* item = MenuItem(QLatin1String(name));
         item->setCheckable(true);
         item->setChecked(true);
+        // The bars are always shown: a click changes nothing, so the tick stays.
+        connect(item, &QAction::toggled, item, [item](bool checked) {
+            if (!checked)
+                item->setChecked(true);
+        });
     }
     for (const char* name : {"miCut", "miCopy", "miPaste", "miDelete"})
         MenuItem(QLatin1String(name))->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "design/designform.h"
+#include "design/kelbasic.h"
 #include "design/kelbutton.h"
 #include "design/kelpanel.h"
 #include "design/language.h"
@@ -357,9 +358,25 @@ void TfrmKelmar::ApplyHeightRule()
     const int bars = std::max(SpeedBarHeight, VCLPages->sizeHint().height() + 2);
     Splitter1->setFixedHeight(bars);
     const int target = MainHeight();
+    const int bottomBefore = frameGeometry().bottom();
     if (minimumHeight() != target || maximumHeight() != target)
         setFixedHeight(target);
+    if (frameGeometry().bottom() > bottomBefore)
+        MoveDesignWindowsBelow();
     m_applyingHeight = false;
+}
+
+void TfrmKelmar::MoveDesignWindowsBelow()
+{
+    // With auto-hide the strip slides away and the design windows sit under it on purpose.
+    if (AutoHide)
+        return;
+    const QRect strip = frameGeometry();
+    for (TCustomKelDesignForm* form : std::as_const(DesignForms)) {
+        const int top = form->frameGeometry().top();
+        if (top >= strip.top() && top <= strip.bottom())
+            form->PositionWindow();
+    }
 }
 
 void TfrmKelmar::FormShow()

@@ -162,6 +162,9 @@ private:
     void SetCommandsEnabled(const TKelCommandSet& commands, bool enabled);
     void SetEnabled(const QString& name, bool enabled);
     void ApplyHeightRule();
+    // Design windows whose top the grown strip now covers move down below it, as they are
+    // placed when made.
+    void MoveDesignWindowsBelow();
     QMenu* AddMenu(const QString& name);
 
     THintSwitch* m_hints = nullptr;

@@ -4,6 +4,7 @@
 #include "design/kelbutton.h"
 #include "design/language.h"
 #include "design/windowcontracts.h"
+#include "shell/helpwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,6 +64,7 @@ TfrmSpeedBarEditor::TfrmSpeedBarEditor(TComponent* owner) : TForm(owner)
     connect(Categories, &QListWidget::currentRowChanged, this, [this] { ShowCategory(); });
     connect(Commands, &QListWidget::itemDoubleClicked, this, [this] { CommandsDblClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { Close(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(HelpContext()); });
 
     Language1 = new TLanguage(this);
     Language1->SetName(QStringLiteral("Language1"));

@@ -5,6 +5,7 @@
 #include "design/classregistry.h"
 #include "design/designer.h"
 #include "design/designform.h"
+#include "design/formbase.h"
 #include "design/kelbasic.h"
 #include "platform/components/application.h"
 #include "platform/dialogs/scripteddialoghandler.h"
@@ -14,6 +15,7 @@
 #include "platform/report/qrshape.h"
 #include "platform/report/quickrep.h"
 #include "platform/settings/reginifile.h"
+#include "shell/helpwindow.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 
@@ -74,17 +76,34 @@ struct TShellFixture
         QApplication::sendEvent(window, &activate);
     }
 
-    // A detail band on the window's report.
-    static TQRBand* AddBand(TCustomKelDesignForm* form)
+    // A band of class Band on the window's report, in design mode.
+    template <class Band> static Band* AddBandOf(TCustomKelDesignForm* form, const QString& name)
     {
-        auto* band = new TQRBand(form);
-        band->SetName(QStringLiteral("DetailBand1"));
-        band->SetBandType(rbDetail);
+        auto* band = new Band(form);
+        band->SetName(name);
         band->SetParentComponent(form->Report);
         SetDesignMode(band);
         return band;
     }
+
+    // A detail band on the window's report.
+    static TQRBand* AddBand(TCustomKelDesignForm* form)
+    {
+        auto* band = AddBandOf<TQRBand>(form, QStringLiteral("DetailBand1"));
+        band->SetBandType(rbDetail);
+        return band;
+    }
 };
+
+// The program's help window, once a help command has made it; null before.
+inline THelpWindow* HelpWindowShown()
+{
+    THelpWindow* help = nullptr;
+    for (TComponent* component : ApplicationComponents())
+        if (auto* window = dynamic_cast<THelpWindow*>(component))
+            help = window;
+    return help;
+}
 
 // Where the tests write their pictures.
 inline QString ShellScreenshotPath(const QString& name)

@@ -9,6 +9,9 @@ TApplication::TApplication(TComponent* owner) : TObjectComponent(owner)
     if (!Application)
         Application = this;
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // Every window carries its whole caption; the toolkit appends a display name that is
+        // not empty to each window title, so it stays empty.
+        QGuiApplication::setApplicationDisplayName(QString());
         connect(gui, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
                     const bool active = state == Qt::ApplicationActive;
@@ -34,8 +37,6 @@ TApplication::~TApplication()
 void TApplication::SetTitle(const QString& title)
 {
     m_title = title;
-    if (QCoreApplication::instance())
-        QGuiApplication::setApplicationDisplayName(title);
 }
 
 void TApplication::HandleMessage()

@@ -213,10 +213,7 @@ void TestEditCommands::helpShowsTheContentsPage()
     TShellFixture fixture;
     QVERIFY(!HelpPagePath(10).isEmpty());
     fixture.main->miContentsClick();
-    THelpWindow* window = nullptr;
-    for (TComponent* component : ApplicationComponents())
-        if (auto* h = dynamic_cast<THelpWindow*>(component))
-            window = h;
+    THelpWindow* window = HelpWindowShown();
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QVERIFY(window->Browser->toPlainText().contains(QStringLiteral("QReport Kelmar")));
