@@ -9,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 
+#include "../../modaldriver.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -269,23 +270,15 @@ void TestParamDialogs::promptRunsInItsOwnModalLoop()
     // Shown for real: the first row has the focus, typing and Enter store it and close with OK.
     TParamsFixture f(2);
     bool typed = false;
-    QTimer::singleShot(0, [&] {
-        TfrmParamSet* prompt = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<TfrmParamSet*>(window); form && form->isVisible())
-                prompt = form;
-        QVERIFY(prompt);
-        // Whatever fails below, the dialog does not stay open.
-        auto close = qScopeGuard([prompt] { prompt->SetModalResult(mrCancel); });
-        QTRY_COMPARE(QApplication::focusWidget(), prompt->Edits().at(0));
-        auto* edit = prompt->Edits().at(0);
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("77"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        typed = prompt->ModalResult() == mrOk;
-        if (typed)
-            close.dismiss();
-    });
+    auto driver =
+        WhenModal<TfrmParamSet>(QStringLiteral("the parameter prompt"), [&](TfrmParamSet* prompt) {
+            QTRY_COMPARE(QApplication::focusWidget(), prompt->Edits().at(0));
+            auto* edit = prompt->Edits().at(0);
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("77"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            typed = prompt->ModalResult() == mrOk;
+        });
     QVERIFY(ExecuteParamPrompt(f.list));
     QVERIFY(typed);
     QCOMPARE(f.list.at(0).Param->Value(), QVariant(77));

@@ -5,10 +5,11 @@
 #include "platform/components/writer.h"
 #include "platform/dialogs/modalresult.h"
 
+#include "../../modaldriver.h"
+
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 class TestForm : public QObject
 {
@@ -56,7 +57,7 @@ void TestForm::modalResultEndsTheLoop()
     QFETCH(int, set);
     QFETCH(int, expected);
     TForm form(nullptr);
-    QTimer::singleShot(0, &form, [&] {
+    auto driver = WhenModal(QStringLiteral("the form"), &form, [&](QWidget*) {
         QVERIFY(form.Modal());
         if (set != mrNone)
             form.SetModalResult(set);
@@ -73,7 +74,7 @@ void TestForm::closeQueryCanRefuse()
     TForm form(nullptr);
     int asked = 0;
     form.OnCloseQuery = [&](TForm&, bool& canClose) { canClose = ++asked > 1; };
-    QTimer::singleShot(0, &form, [&] {
+    auto driver = WhenModal(QStringLiteral("the form"), &form, [&](QWidget*) {
         form.SetModalResult(mrOk); // refused: the form stays open
         QVERIFY(form.isVisible());
         QCOMPARE(form.ModalResult(), mrNone);

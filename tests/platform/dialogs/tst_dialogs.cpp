@@ -3,6 +3,8 @@
 #include "platform/dialogs/qtdialoghandler.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 
+#include "../../modaldriver.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -19,30 +21,6 @@
 #include <functional>
 
 namespace {
-
-QList<QPointer<QTimer>>& PendingDrivers()
-{
-    static QList<QPointer<QTimer>> drivers;
-    return drivers;
-}
-
-// Runs `act` on the next modal window once it is up, while the code under test blocks in it.
-// It waits as long as it takes (a loaded machine may be slow to build a file dialog); cleanup()
-// drops a driver whose window never came.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    PendingDrivers().append(timer);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start(10);
-}
 
 // A form of our own with the modal result property the seam reads.
 class TResultForm : public QWidget
@@ -70,7 +48,6 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void buttonsAndResults_data();
     void buttonsAndResults();
     void captionsOfMessageBoxes_data();
@@ -92,19 +69,6 @@ private slots:
     void qtShowModalOfDialog();
     void qtShowModalOfFormDestroyedWhileOpen();
 };
-
-void TestDialogs::cleanup()
-{
-    bool stale = false;
-    for (const QPointer<QTimer>& driver : PendingDrivers()) {
-        if (driver && driver->isActive()) {
-            stale = true;
-            delete driver.data();
-        }
-    }
-    PendingDrivers().clear();
-    QVERIFY2(!stale, "a modal window the test waited for never came up");
-}
 
 void TestDialogs::buttonsAndResults_data()
 {
@@ -335,18 +299,14 @@ void TestDialogs::qtMessageBox()
     QFETCH(QString, press);
     QFETCH(int, expected);
     QString shownText;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
+    auto driver = WhenModal<QMessageBox>(QStringLiteral("the message box"), [&](QMessageBox* box) {
         shownText = box->text();
-        if (press == QLatin1String("escape")) {
-            QTest::keyClick(box, Qt::Key_Escape);
-            return;
-        }
+        if (press == QLatin1String("escape"))
+            return QTest::keyClick(box, Qt::Key_Escape);
         for (QAbstractButton* button : box->buttons())
             if (QString(button->text()).remove(u'&') == QString(press).remove(u'&'))
                 return button->click();
-        box->reject();
+        QFAIL(qPrintable(QStringLiteral("the box has no button ") + press));
     });
     QCOMPARE(MessageDlg(QStringLiteral("Question?"), mtConfirmation, TMsgDlgButtons(buttons)),
              expected);
@@ -368,33 +328,40 @@ void TestDialogs::qtFileDialog()
     request.defaultExt = QStringLiteral("KRP");
     request.initialDir = dir.path();
     QString shownFilter;
-    WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        shownFilter = dialog->selectedNameFilter();
-        dialog->selectFile(dir.filePath(QStringLiteral("new")));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    const TFileAnswer answer = FileDialog(request);
-    QVERIFY(answer.accepted);
-    QCOMPARE(shownFilter, QStringLiteral("Kelmar report as binary (*.KRP *.krp)"));
-    QCOMPARE(answer.filterIndex, 2);
-    QCOMPARE(answer.fileName(), dir.filePath(QStringLiteral("new.KRP")));
-
-    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    {
+        // The name is typed where the user types it: in the box that has the focus once the
+        // dialog is active. (Selecting a file from code is ignored while that box has it.)
+        auto driver =
+            WhenModal<QFileDialog>(QStringLiteral("the save dialog"), [&](QFileDialog* dialog) {
+                shownFilter = dialog->selectedNameFilter();
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY2(name, "the file name box has no focus");
+                name->setText(QStringLiteral("new"));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        const TFileAnswer answer = FileDialog(request);
+        QVERIFY(answer.accepted);
+        QCOMPARE(shownFilter, QStringLiteral("Kelmar report as binary (*.KRP *.krp)"));
+        QCOMPARE(answer.filterIndex, 2);
+        QCOMPARE(answer.fileName(), dir.filePath(QStringLiteral("new.KRP")));
+    }
+    auto cancel = WhenModal<QFileDialog>(QStringLiteral("the save dialog"), &QFileDialog::reject);
     QVERIFY(!FileDialog(request).accepted);
 }
 
 void TestDialogs::qtColorDialog()
 {
-    WhenModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        QVERIFY(dialog);
-        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
-        dialog->accept();
-    });
-    QCOMPARE(ColorDialog(Qt::white), std::optional<QColor>(QColor(0x12, 0x34, 0x56)));
-    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    {
+        auto driver =
+            WhenModal<QColorDialog>(QStringLiteral("the colour dialog"), [](QColorDialog* dialog) {
+                dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        QCOMPARE(ColorDialog(Qt::white), std::optional<QColor>(QColor(0x12, 0x34, 0x56)));
+    }
+    auto cancel =
+        WhenModal<QColorDialog>(QStringLiteral("the colour dialog"), &QColorDialog::reject);
     QCOMPARE(ColorDialog(Qt::white), std::nullopt);
 }
 
@@ -410,53 +377,55 @@ void TestDialogs::scriptAnswersTheFormsShowModal()
         QVERIFY2(dialogs.Problems().isEmpty(), qPrintable(dialogs.Problems().join(u'\n')));
     }
     // Without the script the form runs its own loop again.
-    WhenModal([&](QWidget* modal) {
-        QCOMPARE(modal, static_cast<QWidget*>(&form));
-        form.SetModalResult(mrNo);
-    });
+    auto driver =
+        WhenModal(QStringLiteral("the form"), &form, [&](QWidget*) { form.SetModalResult(mrNo); });
     QCOMPARE(form.ShowModal(), mrNo);
 }
 
 void TestDialogs::qtShowModalOfForm()
 {
     TForm form(nullptr);
-    WhenModal([&](QWidget*) { form.SetModalResult(mrAll); });
+    auto driver =
+        WhenModal(QStringLiteral("the form"), &form, [&](QWidget*) { form.SetModalResult(mrAll); });
     QCOMPARE(ShowModalForm(&form), mrAll);
     QVERIFY(!form.isVisible());
 }
 
 void TestDialogs::qtShowModalOfOwnForm()
 {
-    TResultForm form;
-    bool wasModal = false;
-    WhenModal([&](QWidget* modal) {
-        wasModal = modal == &form;
-        form.SetModalResult(mrYes);
-    });
-    QCOMPARE(ShowModalForm(&form), mrYes);
-    QVERIFY(wasModal);
-    QVERIFY(!form.isVisible());
-    QCOMPARE(form.windowModality(), Qt::NonModal);
-
+    {
+        TResultForm form;
+        auto driver = WhenModal(QStringLiteral("the form"), &form,
+                                [&](QWidget*) { form.SetModalResult(mrYes); });
+        QCOMPARE(ShowModalForm(&form), mrYes);
+        QVERIFY(driver.Answered());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.windowModality(), Qt::NonModal);
+    }
     // Closed without a result: Cancel, as a closed form gives.
     TResultForm closed;
-    WhenModal([&](QWidget*) { closed.close(); });
+    auto driver = WhenModal(QStringLiteral("the form"), &closed, [&](QWidget*) { closed.close(); });
     QCOMPARE(ShowModalForm(&closed), mrCancel);
 }
 
 void TestDialogs::qtShowModalOfDialog()
 {
     QDialog dialog;
-    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
-    QCOMPARE(ShowModalForm(&dialog), mrOk);
-    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    {
+        auto accept =
+            WhenModal(QStringLiteral("the dialog"), &dialog, [&](QWidget*) { dialog.accept(); });
+        QCOMPARE(ShowModalForm(&dialog), mrOk);
+    }
+    auto reject =
+        WhenModal(QStringLiteral("the dialog"), &dialog, [&](QWidget*) { dialog.reject(); });
     QCOMPARE(ShowModalForm(&dialog), mrCancel);
 }
 
 void TestDialogs::qtShowModalOfFormDestroyedWhileOpen()
 {
     QPointer<TResultForm> form = new TResultForm;
-    WhenModal([&](QWidget*) { form->deleteLater(); });
+    auto driver =
+        WhenModal(QStringLiteral("the form"), form, [&](QWidget*) { form->deleteLater(); });
     QCOMPARE(ShowModalForm(form), mrCancel);
     QVERIFY(form.isNull());
     QCOMPARE(ShowModalForm(nullptr), mrCancel);
