@@ -24,8 +24,13 @@ foreach(candidate ${CMAKE_SOURCE_DIR}/../shared/fixtures /work/shared/fixtures)
 endforeach()
 
 # A QtTest executable run by CTest offscreen, with its own temporary config, data and runtime folders.
+# A test runs in a second or two on an idle machine; the timeout leaves room for a loaded one and
+# still ends a hang within a minute. TIMEOUT raises it for a test that does much more.
 function(kel_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 60)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINK})
     target_compile_definitions(${name} PRIVATE
@@ -34,5 +39,5 @@ function(kel_test name)
         KEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         KEL_BUILD_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
