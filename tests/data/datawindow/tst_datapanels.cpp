@@ -11,7 +11,9 @@
 #include "platform/report/qrlabels.h"
 #include "platform/report/quickrep.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
@@ -419,7 +421,13 @@ void TestDataPanels::sqlIsWrittenOnLeavingTheMemo()
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     SelectNode(window, setup.query1);
-    QVERIFY(QFontInfo(window->SQLSQL->font()).fixedPitch());
+    // The memo shows the system's fixed font, whose letters all take the same width; some
+    // monospaced fonts do not say so of themselves, so their pitch flag is not asked.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QCOMPARE(QFontInfo(window->SQLSQL->font()).family(), QFontInfo(fixed).family());
+    const QFontMetricsF metrics(window->SQLSQL->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWW")));
     window->SQLSQL->setFocus();
     window->SQLSQL->setPlainText(QStringLiteral("SELECT * FROM Orders\nWHERE CustNo = :CustNo"));
     QVERIFY(setup.query1->SQL().isEmpty());
