@@ -11,6 +11,7 @@
 #include "platform/report/displaylist.h"
 #include "platform/report/preview.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -172,20 +173,22 @@ void TestLabelStart::initTestCase()
 
 void TestLabelStart::sampleTextFitsTheCell_data()
 {
-    QTest::addColumn<int>("height");
+    // The room above the cell's border, in lines of the cell's font: whatever font the machine
+    // gives, a low cell is one the text has to shrink for.
+    QTest::addColumn<double>("lines");
     QTest::addColumn<bool>("text");
-    QTest::newRow("a roomy cell") << 40 << true;
-    QTest::newRow("a low cell of a full sheet") << 13 << true;
-    QTest::newRow("too low to read") << 8 << false;
+    QTest::newRow("a roomy cell") << 2.5 << true;
+    QTest::newRow("a low cell of a full sheet") << 0.75 << true;
+    QTest::newRow("too low to read") << 0.25 << false;
 }
 
 // The sample text of a printed label is whole or left out: never only the tops of its letters.
 void TestLabelStart::sampleTextFitsTheCell()
 {
-    QFETCH(int, height);
+    QFETCH(double, lines);
     QFETCH(bool, text);
     TEtikShape cell(nullptr, nullptr);
-    cell.resize(90, height);
+    cell.resize(90, qRound(lines * QFontMetrics(cell.font()).height()) + 5);
     const QImage image = cell.grab().toImage();
     const auto dark = [&](int y) {
         for (int x = 6; x < image.width() - 8; ++x)
