@@ -7,6 +7,7 @@
 #include "platform/report/qrbands.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace {
 
@@ -73,6 +74,10 @@ QString SubDetailBandName(const TQRSubDetail* subDetail, const QString& suffix)
 {
     const QString base = subDetail ? subDetail->Name().mid(1) + suffix : suffix;
     const TComponent* owner = subDetail ? subDetail->Owner() : nullptr;
+    // A digit second in the sub-detail's name ("S1") starts no valid name: the naming rule's.
+    if (!TComponent::IsValidIdent(base))
+        return UniqueComponentName(owner,
+                                   QString::fromLatin1(TQRBand::staticMetaObject.className()));
     for (int n = 1;; ++n) {
         const QString name = base + QString::number(n);
         if (!owner || !owner->FindComponent(name))
@@ -86,18 +91,20 @@ TQRBand* AddSubDetailBand(TQRSubDetail* subDetail, bool header)
         return nullptr;
     if (TQRBand* band = header ? subDetail->HeaderBand() : subDetail->FooterBand())
         return band;
-    auto* band = new TQRBand(subDetail->Owner());
+    const QString name =
+        SubDetailBandName(subDetail, header ? QStringLiteral("Header") : QStringLiteral("Footer"));
+    // Freed again should the name be refused: no nameless band stays behind in the window.
+    auto band = std::make_unique<TQRBand>(subDetail->Owner());
+    band->SetName(name);
     band->SetBandType(header ? rbGroupHeader : rbGroupFooter);
-    band->SetName(
-        SubDetailBandName(subDetail, header ? QStringLiteral("Header") : QStringLiteral("Footer")));
     if (TControl* parent = subDetail->Parent())
         band->SetParentComponent(parent);
-    PrepareNewBand(band);
+    PrepareNewBand(band.get());
     if (header)
-        subDetail->SetHeaderBand(band);
+        subDetail->SetHeaderBand(band.get());
     else
-        subDetail->SetFooterBand(band);
-    return band;
+        subDetail->SetFooterBand(band.get());
+    return band.release();
 }
 
 bool FreeSubDetailBand(TQRSubDetail* subDetail, bool header)

@@ -20,7 +20,8 @@ bool FreeChildBand(TQRCustomBand* band);
 
 // The name of a new header ("Header") or footer ("Footer") band of `subDetail`: its name from
 // the second character on, the suffix, and the first number from 1 that its owner does not
-// have: QRSubDetail1 gets RSubDetail1Header1.
+// have: QRSubDetail1 gets RSubDetail1Header1. When that gives no valid name (S1 would give
+// 1Header1), the naming rule's: QRBand1, ...
 QString SubDetailBandName(const TQRSubDetail* subDetail, const QString& suffix);
 // Gives `subDetail` a new group-header (`header` true) or group-footer band; the band it has
 // when it has one.

@@ -169,6 +169,12 @@ void TestBandLinks::subDetailBandNames_data()
         << "RSubDetail1Footer1";
     QTest::newRow("one-character name") << "S" << QStringList() << "Header1"
                                         << "Footer1";
+    // "1Header1" is no name: the naming rule names the band.
+    QTest::newRow("a digit second: the naming rule") << "S1" << QStringList() << "QRBand1"
+                                                     << "QRBand1";
+    QTest::newRow("a digit second, the rule's first name taken")
+        << "Q2" << QStringList{QStringLiteral("QRBand1")} << "QRBand2"
+        << "QRBand2";
 }
 
 void TestBandLinks::subDetailBandNames()

@@ -64,6 +64,8 @@ private slots:
     void lockedChildBandIsNotFreed_data();
     void lockedChildBandIsNotFreed();
     void subDetailHeaderAndFooterBands();
+    void subDetailNamedWithADigitSecondGetsItsBands_data();
+    void subDetailNamedWithADigitSecondGetsItsBands();
     void listsWithoutALinkShowTheirNoneState();
     void noneEntriesClearTheLink_data();
     void noneEntriesClearTheLink();
@@ -267,6 +269,46 @@ void TestBandPanels::subDetailHeaderAndFooterBands()
     f.Button("edQrSubDetail", "QrSubDetailHasFooter")->click();
     QCOMPARE(f.sub->FooterBand(), footer);
     QVERIFY(f.Button("edQrSubDetail", "QrSubDetailHasFooter")->Down());
+}
+
+void TestBandPanels::subDetailNamedWithADigitSecondGetsItsBands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("firstTaken"); // a QRBand1 stands on the report already
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("S1") << "S1" << false << "QRBand1"
+                        << "QRBand2";
+    QTest::newRow("Q2 beside a QRBand1") << "Q2" << true << "QRBand2"
+                                         << "QRBand3";
+}
+
+void TestBandPanels::subDetailNamedWithADigitSecondGetsItsBands()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, firstTaken);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    TBandFixture f;
+    f.sub->SetName(name);
+    if (firstTaken)
+        f.AddBand(QStringLiteral("QRBand1"), rbSummary);
+    f.form->Modified = false;
+    f.Select({f.sub});
+    f.Button("edQrSubDetail", "QrSubDetailHasHeader")->click();
+    f.Button("edQrSubDetail", "QrSubDetailHasFooter")->click();
+    // Nothing nameless is left in the window to show up in the band lists.
+    for (const TComponent* c : f.form->ComponentList())
+        QVERIFY2(!c->Name().isEmpty(), c->ClassName().toLatin1().constData());
+    QVERIFY(!f.List("edQrSubDetail", "QrSubDetailMaster")->Items().contains(QString()));
+    QVERIFY(f.sub->HeaderBand() && f.sub->FooterBand());
+    QCOMPARE(f.sub->HeaderBand()->Name(), header);
+    QCOMPARE(f.sub->FooterBand()->Name(), footer);
+    QCOMPARE(f.sub->HeaderBand()->Parent(), static_cast<TControl*>(f.form->Report.data()));
+    QCOMPARE(f.sub->FooterBand()->BandType(), rbGroupFooter);
+    QVERIFY(f.Button("edQrSubDetail", "QrSubDetailHasHeader")->Down());
+    QVERIFY(f.Button("edQrSubDetail", "QrSubDetailHasFooter")->Down());
+    QVERIFY(f.form->Modified);
 }
 
 void TestBandPanels::listsWithoutALinkShowTheirNoneState()
