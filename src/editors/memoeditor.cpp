@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,13 +87,27 @@ void TfrmKelMemo::showEvent(QShowEvent* event)
 
 QStringList TfrmKelMemo::Lines() const
 {
-    const QString text = Memo->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    const QString text = Memo->document()->toRawText();
+    // Untouched, the lines come back as given: an empty edit cannot tell one empty line from
+    // none.
+    if (text == m_shownText)
+        return m_givenLines;
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QChar::ParagraphSeparator);
+    for (QString& line : lines)
+        line.replace(ShownCarriageReturn, QLatin1Char('\r'));
+    return lines;
 }
 
 void TfrmKelMemo::SetLines(const QStringList& lines)
 {
-    Memo->setPlainText(lines.join(QLatin1Char('\n')));
+    // The edit would start a new line at a carriage return inside a line: it shows a sign instead.
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(QLatin1Char('\r'), ShownCarriageReturn);
+    Memo->setPlainText(text);
+    m_givenLines = lines;
+    m_shownText = Memo->document()->toRawText();
 }
 
 // Puts a text file into the memo in place of what it holds; the user can still cancel.

@@ -41,6 +41,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // A carriage return inside a line, as the edit shows it: a return arrow.
+    static constexpr QChar ShownCarriageReturn = QChar(0x21B5);
+
+    QStringList m_givenLines;
+    QString m_shownText;
 };
 
 // Runs the memo editor on `lines`; on OK `lines` takes what the user wrote and the result is

@@ -17,6 +17,8 @@ class TestMemoEditor : public QObject
 private slots:
     void okGivesTheLinesCancelKeepsThem_data();
     void okGivesTheLinesCancelKeepsThem();
+    void linesComeBackAsGiven_data();
+    void linesComeBackAsGiven();
     void openLoadsATextFile_data();
     void openLoadsATextFile();
     void texts();
@@ -63,6 +65,47 @@ void TestMemoEditor::okGivesTheLinesCancelKeepsThem()
     if (!button.isEmpty())
         QCOMPARE(buttonResult, result);
     QCOMPARE(lines, after);
+}
+
+void TestMemoEditor::linesComeBackAsGiven_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QString>("typed"); // at the end of the text; empty: untouched
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one empty line") << QStringList{""} << "" << QStringList{""};
+    QTest::newRow("no line") << QStringList() << "" << QStringList();
+    QTest::newRow("empty lines around a line")
+        << QStringList{"", "total", ""} << "" << QStringList{"", "total", ""};
+    QTest::newRow("a carriage return inside a line")
+        << QStringList{"a\rb", "c"} << "" << QStringList{"a\rb", "c"};
+    QTest::newRow("a carriage return kept while another line is edited")
+        << QStringList{"a\rb", "c"} << "d" << QStringList{"a\rb", "cd"};
+    QTest::newRow("a no-break space kept while another line is edited")
+        << QStringList{QString::fromUtf8("5\u00a0kg"), "c"} << "d"
+        << QStringList{QString::fromUtf8("5\u00a0kg"), "cd"};
+    QTest::newRow("one empty line typed into") << QStringList{""} << "x" << QStringList{"x"};
+}
+
+void TestMemoEditor::linesComeBackAsGiven()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* form) {
+            auto* editor = static_cast<TfrmKelMemo*>(form);
+            editor->Memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor->Memo, typed);
+            editor->sbOk->click();
+        },
+        "frmKelMemo");
+    QStringList lines = given;
+    QVERIFY(ExecuteMemoEditor(lines));
+    QVERIFY2(dialogs.Problems().isEmpty(), qPrintable(dialogs.Problems().join(';')));
+    QCOMPARE(lines, expected);
 }
 
 void TestMemoEditor::openLoadsATextFile_data()
@@ -118,7 +161,8 @@ void TestMemoEditor::texts()
 void TestMemoEditor::screenshot()
 {
     TfrmKelMemo editor(nullptr);
-    editor.SetLines({"Dear customer,", "", "thank you for your order."});
+    // A carriage return inside a line shows as a sign of its own.
+    editor.SetLines({"Dear customer,", "", "thank you for your order.", "Total:\r100"});
     editor.show();
     QApplication::processEvents();
     const QString path = ShellScreenshotPath("memo-editor.png");
