@@ -1,19 +1,27 @@
-// The road of a report file from disk to paper: opened in a design window as File Open does,
-// printed to PDF as the Print command does (print conditions, parameters, the data, the print
-// and the PDF answer), and saved back as text and binary. Every question is answered "go on".
+// The road of a report file from disk to paper: opened in a design window as File Open does
+// and painted there, its rich texts taken through the rich-text editor and back, printed to PDF
+// as the Print command does (print conditions, parameters, the data, the print and the PDF
+// answer), previewed with the preview's first page painted, and saved back as text and binary.
+// Every question is answered "go on".
 
 #include "fuzzsupport.h"
 
 #include "design/designform.h"
+#include "design/formbase.h"
 #include "design/reportfile.h"
+#include "editors/rtfeditor.h"
 #include "platform/components/application.h"
 #include "platform/components/exceptions.h"
 #include "platform/components/objecttext.h"
+#include "platform/report/qrrichtext.h"
 #include "platform/report/quickrep.h"
+#include "platform/richtext/rtfreader.h"
 #include "shell/printcommands.h"
 #include "shell/startup.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTextDocument>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -39,6 +47,38 @@ bool looksBinary(const QByteArray& bytes)
     return IsBinaryComponentStream(bytes, offset) || bytes.mid(offset, 2) == "\xff\x0a";
 }
 
+// What OK in the rich-text editor does to a report's rich texts (the first few: each costs an
+// editor): the text shown, painted and written back as RTF, which must read again.
+void EditRichTexts(TfrmKelDesign* form)
+{
+    constexpr int MostEdited = 3;
+    int edited = 0;
+    for (TQRRichText* rich : form->findChildren<TQRRichText*>()) {
+        if (++edited > MostEdited)
+            break;
+        TfrmRTFEdit editor(ApplicationOwner());
+        (void)editor.SetRichText(rich->RichText(), QApplication::font());
+        FuzzShowAndPaint(&editor);
+        const QString written = editor.RichText();
+        const TRtfReadResult again = ReadRichText(written);
+        if (!again.error.isEmpty())
+            FuzzFail("the editor's RTF cannot be read again", again.error);
+        (void)rich->SetRichText(written);
+    }
+}
+
+// One run of the Print (false) or Preview (true) command.
+void RunReport(TfrmKelDesign* form, bool preview)
+{
+    TKelPrintRun run(form);
+    try {
+        run.PrepareBands();
+        run.Execute(preview);
+    } catch (const Exception&) {
+        // The command shows the message; a report that was read must not crash.
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -50,15 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::remove(FuzzDir() + QStringLiteral("/print.pdf"));
     auto* form = new TfrmKelDesign(Application);
     if (form->LoadFromFile(path) && form->Report) {
-        {
-            TKelPrintRun run(form);
-            try {
-                run.PrepareBands();
-                run.Execute(false);
-            } catch (const Exception&) {
-                // The Print command shows the message; a report that was read must not crash.
-            }
-        }
+        FuzzShowAndPaint(form);
+        EditRichTexts(form);
+        RunReport(form, false);
+        // The dialog handler shows and paints the preview window.
+        RunReport(form, true);
         // Saving may refuse (a kept name the text cannot hold) but never writes wrong text.
         QByteArray text;
         try {

@@ -1,13 +1,14 @@
 #include "fuzzsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -35,8 +36,10 @@ void FuzzStartApplication(int* argc, char*** argv)
     // Qt takes the arguments it knows out of argv: it gets none of libFuzzer's.
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz")), nullptr};
-    static std::unique_ptr<QApplication> application =
-        std::make_unique<QApplication>(qtArgc, qtArgv);
+    // Lives until the process ends: torn down from exit handlers, after the toolkit's own
+    // statics of the input devices that shown windows made, it would crash.
+    static QApplication* application = new QApplication(qtArgc, qtArgv);
+    (void)application;
     static TFuzzDialogHandler dialogs;
     SetDialogHandler(&dialogs);
 }
@@ -49,11 +52,26 @@ QString FuzzDir()
 QString FuzzWriteFile(const QString& name, const uint8_t* data, size_t size)
 {
     const QString path = FuzzDir() + QLatin1Char('/') + name;
+    FuzzWriteFileTo(path, data, size);
+    return path;
+}
+
+void FuzzWriteFileTo(const QString& path, const uint8_t* data, size_t size)
+{
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-        FuzzFail("cannot write the input file");
-    return path;
+        FuzzFail("cannot write the input file", path);
+}
+
+void FuzzShowAndPaint(QWidget* window)
+{
+    window->show();
+    // The expose of the new window, then the updates its layout posted.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 void FuzzFail(const char* what, const QString& detail)
@@ -113,5 +131,9 @@ bool TFuzzDialogHandler::Printer(QPrinter& printer, TPrinterDialogKind)
 TModalResult TFuzzDialogHandler::ShowModal(QWidget* form)
 {
     Trace("modal", form ? form->objectName() : QString());
+    if (form) {
+        FuzzShowAndPaint(form);
+        form->hide();
+    }
     return mrCancel;
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class QWidget;
+
 // Makes the application (offscreen, settings and data in the private folder) once per process.
 void FuzzStartApplication(int* argc, char*** argv);
 
@@ -19,18 +21,25 @@ QString FuzzDir();
 
 // Writes the input to `name` in FuzzDir() and gives its full path.
 QString FuzzWriteFile(const QString& name, const uint8_t* data, size_t size);
+// Writes the input to `path`, making its folder.
+void FuzzWriteFileTo(const QString& path, const uint8_t* data, size_t size);
 
 inline QByteArray FuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+// Shows the window and lets the event loop paint it as a screen would, so that a fault in any
+// paint routine of what it holds is found; it stays shown until the caller hides or frees it.
+void FuzzShowAndPaint(QWidget* window);
+
 // Reports a broken promise of the code under test as a crash, which libFuzzer keeps.
 [[noreturn]] void FuzzFail(const char* what, const QString& detail = {});
 
 // Answers a message box with its first "go on" button (Ignore, OK, Yes) so a damaged
 // file is read as far as it can be; a file to save and a printer get print.pdf in FuzzDir();
-// files to open, colours, fonts and modal forms are cancelled.
+// files to open, colours and fonts are cancelled; a modal form is shown and painted, then
+// cancelled.
 class TFuzzDialogHandler : public TDialogHandler
 {
 public:
