@@ -1,7 +1,7 @@
 // Writes what the expression target starts from, both taken from the function library itself
 // so that they cannot fall behind it: the libFuzzer dictionary (every function name, the words
-// and signs of the language, the codes of the number and date masks), and one seed per
-// function, a call with arguments of the kinds it takes.
+// and signs of the language, the codes of the number and date masks), and seeds that call
+// each function with arguments of the kinds it takes, of other kinds, and empty.
 //   fuzz_expression_inputs DICTIONARY SEED-FOLDER
 
 #include "platform/report/functions.h"
@@ -34,32 +34,39 @@ QByteArray quoted(const QByteArray& token)
     return line + "\"\n";
 }
 
-// An argument of each kind the library checks (see TQRFunctionEntry::Data).
-QByteArray argumentOf(char kind)
+// The kinds of argument a seed passes: the right ones, the wrong ones (the checks' messages),
+// or aggregates that hold nothing yet (null, as for an empty field).
+enum class TSeedArguments { Right, Wrong, Empty };
+
+// An argument for a parameter of `kind` (see TQRFunctionEntry::Data).
+QByteArray argumentOf(char kind, TSeedArguments arguments)
 {
+    if (arguments == TSeedArguments::Empty)
+        return "MAX(1)";
+    const bool right = arguments == TSeedArguments::Right;
     switch (kind) {
     case 'N':
-        return "2.5";
+        return right ? "2.5" : "'x'";
     case 'S':
-        return "'Ab c'";
+        return right ? "'Ab c'" : "3";
     case 'D':
-        return "NOW";
+        return right ? "NOW" : "'31/02/2024'";
     case 'B':
-        return "1 < 2";
+        return right ? "1 < 2" : "4";
     default:
-        return "7";
+        return right ? "7" : "'7'";
     }
 }
 
 // A call of the entry, then a mask line.
-QByteArray callOf(const TQRFunctionEntry& entry)
+QByteArray callOf(const TQRFunctionEntry& entry, TSeedArguments arguments)
 {
     QByteArray call(entry.Name);
     if (entry.ArgumentCount() > 0) {
-        QByteArrayList arguments;
+        QByteArrayList list;
         for (int i = 0; i < entry.ArgumentCount(); ++i)
-            arguments.append(argumentOf(entry.Data[i + 1]));
-        call += '(' + arguments.join(", ") + ')';
+            list.append(argumentOf(entry.Data[i + 1], arguments));
+        call += '(' + list.join(", ") + ')';
     }
     return call + "\n#,##0.00;(0.0E+00)";
 }
@@ -92,7 +99,12 @@ int main(int argc, char** argv)
         text += quoted(name);
         if (entry.ArgumentCount() > 0)
             text += quoted(name + '(');
-        if (!writeFile(seeds + QLatin1Char('/') + entry.NameText().toLower(), callOf(entry)))
+        const QString seed = seeds + QLatin1Char('/') + entry.NameText().toLower();
+        if (!writeFile(seed, callOf(entry, TSeedArguments::Right)))
+            return 1;
+        if (entry.ArgumentCount() > 0 &&
+            (!writeFile(seed + QStringLiteral("-wrong"), callOf(entry, TSeedArguments::Wrong)) ||
+             !writeFile(seed + QStringLiteral("-empty"), callOf(entry, TSeedArguments::Empty))))
             return 1;
     }
     for (const char* tokens : {LanguageTokens, MaskTokens})
