@@ -13,6 +13,8 @@
 #include "platform/db/table.h"
 #include "platform/settings/reginifile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -147,6 +149,8 @@ void TstDbCore::foreignDemoFileIsLeftAlone()
     Session().DropConnections();
     const QString file = TDemoDatabase::FileName();
     QFile::remove(file);
+    // Its folder is there whether or not another test has made the demo database before.
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
     if (content == "sqlite") {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
