@@ -28,6 +28,8 @@ struct TRoadProgram
 
     void Start(bool firstStart)
     {
+        // The last run ends first: its dialog handler must not outlive the new one's start.
+        shell.reset();
         InitializeUnits();
         shell = std::make_unique<TShellFixture>(firstStart);
     }

@@ -33,6 +33,11 @@ TScriptedDialogHandler::TScriptedDialogHandler()
 
 TScriptedDialogHandler::~TScriptedDialogHandler()
 {
+    // Handlers nest. One that went before a newer one would uninstall the newer one (whose
+    // dialogs would then really open and wait for a user), then be put back, dangling, when
+    // the newer one goes.
+    if (&DialogHandler() != this)
+        qFatal("A scripted dialog handler is destroyed while a newer one is installed");
     SetShowModalHook(std::move(m_previousFormHook));
     SetDialogHandler(m_previous);
 }
