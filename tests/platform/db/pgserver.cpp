@@ -155,7 +155,23 @@ void TPostgresServer::Start()
          QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"),
          QStringLiteral("--no-sync")});
 
-    m_port = FreeLoopbackPort();
+    // The port is free when picked, but another suite's server or any other program may take
+    // it before this server binds it: then the server is started again on another port.
+    for (int attempt = 1;; ++attempt) {
+        m_port = FreeLoopbackPort();
+        const QString failure = StartServer(data);
+        if (failure.isEmpty())
+            break;
+        const bool portTaken = failure.contains(QLatin1String("could not bind")) ||
+                               failure.contains(QLatin1String("Address already in use"));
+        if (!portTaken || attempt == 5)
+            fail(failure);
+    }
+    Setup();
+}
+
+QString TPostgresServer::StartServer(const QString& data)
+{
     const QStringList command = AsServerUser(
         QStringLiteral("postgres"),
         {QStringLiteral("-D"), data, QStringLiteral("-p"), QString::number(m_port),
@@ -169,8 +185,33 @@ void TPostgresServer::Start()
     m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_server->start(command.first(), command.mid(1));
     if (!m_server->waitForStarted(10000))
-        fail(QStringLiteral("the server did not start"));
-    Setup();
+        return QStringLiteral("the server did not start");
+
+    const QString probe = QStringLiteral("kel-pg-probe");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+        db.setHostName(SocketDir());
+        db.setPort(m_port);
+        db.setUserName(QStringLiteral("postgres"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!db.open()) {
+            if (waited.elapsed() > 60000 || m_server->state() != QProcess::Running) {
+                m_server->waitForFinished(5000);
+                error = QStringLiteral("the server does not answer: ") + db.lastError().text() +
+                        QString::fromLocal8Bit(m_server->readAll());
+                break;
+            }
+            QThread::msleep(100);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(probe);
+    if (!error.isEmpty())
+        Stop();
+    return error;
 }
 
 void TPostgresServer::Setup()
@@ -183,16 +224,8 @@ void TPostgresServer::Setup()
         db.setPort(m_port);
         db.setUserName(QStringLiteral("postgres"));
         db.setDatabaseName(QStringLiteral("postgres"));
-        QElapsedTimer waited;
-        waited.start();
-        while (!db.open()) {
-            if (waited.elapsed() > 60000 || m_server->state() != QProcess::Running) {
-                error = QStringLiteral("the server does not answer: ") + db.lastError().text() +
-                        QString::fromLocal8Bit(m_server->readAll());
-                break;
-            }
-            QThread::msleep(100);
-        }
+        if (!db.open())
+            error = db.lastError().text();
         if (error.isEmpty()) {
             QSqlQuery q(db);
             const QStringList statements{

@@ -32,6 +32,8 @@ public:
 private:
     QStringList AsServerUser(const QString& program, const QStringList& args) const;
     void Run(const QString& program, const QStringList& args);
+    // Starts the server on m_port and waits until it answers; what went wrong, or empty.
+    QString StartServer(const QString& data);
     void Setup();
 
     QString m_bin;
