@@ -210,7 +210,7 @@ TQrExprPanel::TQrExprPanel(TfrmKelEditors& editors)
                  cpTransparent | cpAutoSize | cpAutoStretch);
     NewRow();
     QrExprExpression = AddEdit(QStringLiteral("Expression"), 330);
-    QrExprBuilder = AddActionButton(QStringLiteral("Builder"), QStringLiteral("TQREXPR"));
+    QrExprBuilder = AddActionButton(QStringLiteral("Builder"), QStringLiteral("KEL_EDITOR"));
     AddGap(GroupGap);
     QrExprMask = AddEdit(QStringLiteral("Mask"), 121);
     AddGap(GroupGap);

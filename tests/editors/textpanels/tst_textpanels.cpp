@@ -106,6 +106,8 @@ private slots:
     void fieldListKeepsItsTextForATextWithoutData();
     void systemDataHasNoAutoStretch();
     void expressionMasterList();
+    void editorButtonsShowTheEditorGlyph_data();
+    void editorButtonsShowTheEditorGlyph();
     void builderOkAppliesOnce_data();
     void builderOkAppliesOnce();
     void memoEditorOkAndCancel_data();
@@ -446,6 +448,32 @@ void TestTextPanels::expressionMasterList()
     list->SetText(QString());
     list->SetText(QStringLiteral("QRLabel1"));
     QCOMPARE(first->Master(), sub);
+}
+
+void TestTextPanels::editorButtonsShowTheEditorGlyph_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("button");
+    // The buttons that open an editor on the control's expression or lines share one glyph.
+    QTest::newRow("expression builder") << "edQrExpr"
+                                        << "QrExprBuilder";
+    QTest::newRow("group expression builder") << "edQrGroup"
+                                              << "QrGroupExprBuilder";
+    QTest::newRow("memo lines") << "edQrMemo"
+                                << "QrMemoLines";
+    QTest::newRow("rich-text lines") << "edQrRichText"
+                                     << "QrRichTextLines";
+}
+
+void TestTextPanels::editorButtonsShowTheEditorGlyph()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, button);
+    TTextFixture fixture;
+    auto* shown = TTextFixture::Control<TKelButton>(panel.toLatin1().constData(),
+                                                    button.toLatin1().constData());
+    QCOMPARE(shown->GlyphName(), QStringLiteral("KEL_EDITOR"));
+    QVERIFY(!shown->Glyph().isNull());
 }
 
 void TestTextPanels::builderOkAppliesOnce_data()
