@@ -128,7 +128,8 @@ private:
     void SetDocName(const QString& name);
     // False when the user cancelled or the save failed: the command that asked stops.
     bool AskSaveChanges();
-    void OpenDocument(const QString& fileName);
+    // False when the file could not be opened: the text stays.
+    bool OpenDocument(const QString& fileName);
     bool SaveDocument(const QString& fileName);
     void SetTextMargins();
     void ShowCaretPosition();

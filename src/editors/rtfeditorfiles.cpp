@@ -52,18 +52,19 @@ void TfrmRTFEdit::FileOpen()
     request.kind = TFileRequest::Open;
     request.initialDir = FProgramDir;
     request.fileMustExist = true;
+    request.offerReadOnly = true;
     const TFileAnswer answer = FileDialog(request);
-    if (answer.accepted && !answer.fileName().isEmpty())
-        OpenDocument(answer.fileName());
+    if (answer.accepted && !answer.fileName().isEmpty() && OpenDocument(answer.fileName()))
+        Editor->setReadOnly(answer.readOnly);
 }
 
-void TfrmRTFEdit::OpenDocument(const QString& fileName)
+bool TfrmRTFEdit::OpenDocument(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         MessageDlg(QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()), mtError,
                    mbOK);
-        return;
+        return false;
     }
     if (file.size() > MaxFileSize) {
         MessageDlg(QStringLiteral("Cannot open %1: the file is larger than %2 MB, too large for "
@@ -71,7 +72,7 @@ void TfrmRTFEdit::OpenDocument(const QString& fileName)
                        .arg(fileName)
                        .arg(MaxFileSize / (1024 * 1024)),
                    mtError, mbOK);
-        return;
+        return false;
     }
     const QString error =
         SetRichText(DecodeFile(file.readAll()), Editor->document()->defaultFont());
@@ -84,6 +85,7 @@ void TfrmRTFEdit::OpenDocument(const QString& fileName)
                                   "could be read.")
                        .arg(fileName, error),
                    mtWarning, mbOK);
+    return true;
 }
 
 bool TfrmRTFEdit::SaveDocument(const QString& fileName)

@@ -67,6 +67,8 @@ struct TFileRequest
     bool fileMustExist = false;
     bool overwritePrompt = false;
     bool allowMultiSelect = false;
+    // Open only: the dialog offers an "Open as read-only" box, unticked.
+    bool offerReadOnly = false;
 };
 
 struct TFileAnswer
@@ -74,6 +76,7 @@ struct TFileAnswer
     bool accepted = false;
     QStringList files;
     int filterIndex = 1;
+    bool readOnly = false; // the offered read-only box was ticked
     QString fileName() const { return files.value(0); }
 };
 

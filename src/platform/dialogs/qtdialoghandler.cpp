@@ -3,11 +3,13 @@
 #include "platform/components/form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -165,11 +167,22 @@ TFileAnswer TQtDialogHandler::File(const TFileRequest& request)
         dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    QCheckBox* readOnlyBox = nullptr;
+    if (request.offerReadOnly && !save) {
+        // A box of ours fits only into Qt's own dialog, under its file type line.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            readOnlyBox = new QCheckBox(QStringLiteral("Open as &read-only"), &dialog);
+            readOnlyBox->setObjectName(QStringLiteral("ReadOnlyBox"));
+            grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
 
     TFileAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return answer;
     answer.accepted = true;
+    answer.readOnly = readOnlyBox && readOnlyBox->isChecked();
     for (const QString& file : dialog.selectedFiles())
         answer.files.append(WithDefaultExt(file, request));
     answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;

@@ -68,6 +68,15 @@ TScriptedDialogHandler& TScriptedDialogHandler::AnswerFile(const QStringList& fi
     return Add(std::move(answer));
 }
 
+TScriptedDialogHandler& TScriptedDialogHandler::AnswerFileReadOnly(const QString& file)
+{
+    TAnswer answer;
+    answer.kind = TKind::File;
+    answer.files = QStringList{file};
+    answer.readOnly = true;
+    return Add(std::move(answer));
+}
+
 TScriptedDialogHandler& TScriptedDialogHandler::CancelFile()
 {
     TAnswer answer;
@@ -184,6 +193,10 @@ TFileAnswer TScriptedDialogHandler::File(const TFileRequest& request)
     result.accepted = true;
     result.files = answer->files;
     result.filterIndex = answer->filterIndex;
+    if (answer->readOnly && !request.offerReadOnly)
+        m_problems.append(QStringLiteral("file dialog (%1) offers no read-only box to tick")
+                              .arg(request.caption));
+    result.readOnly = answer->readOnly && request.offerReadOnly;
     return result;
 }
 

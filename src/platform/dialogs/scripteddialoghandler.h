@@ -40,6 +40,9 @@ public:
     {
         return AnswerFile(QStringList{file}, filterIndex);
     }
+    // `file`, opened with the dialog's read-only box ticked; a dialog without the box is a
+    // problem.
+    TScriptedDialogHandler& AnswerFileReadOnly(const QString& file);
     TScriptedDialogHandler& CancelFile();
     TScriptedDialogHandler& AnswerColor(const QColor& color);
     TScriptedDialogHandler& CancelColor();
@@ -75,6 +78,7 @@ private:
         QString expected; // message text part or form name
         QStringList files;
         int filterIndex = 1;
+        bool readOnly = false;
         QColor color;
         QFont font;
         std::function<void(QWidget*)> fill;

@@ -71,6 +71,7 @@ private slots:
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
     void openShowsDamagedTextAndSays();
+    void openedWithTheReadOnlyBoxTickedTheTextIsReadOnly();
     void okGivesRtfThatPrints();
     void screenshot();
 };
@@ -405,6 +406,48 @@ void TestRtfEditor::openShowsDamagedTextAndSays()
     QCOMPARE(dialogs.PendingAnswers(), 0);
     QCOMPARE(editor.Editor->toPlainText(), QStringLiteral("caf\u00e9 cut sh"));
     QCOMPARE(editor.DocName(), broken);
+}
+
+void TestRtfEditor::openedWithTheReadOnlyBoxTickedTheTextIsReadOnly()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.rtf"));
+    const QString second = dir.filePath(QStringLiteral("second.rtf"));
+    for (const QString& name : {first, second}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 kept}");
+    }
+    TScriptedDialogHandler dialogs;
+    dialogs.AnswerFileReadOnly(first)
+        .AnswerFileReadOnly(dir.filePath(QStringLiteral("missing.rtf")))
+        .AnswerMessage(mrOk, QStringLiteral("Cannot open"))
+        .AnswerFile(second);
+    TfrmRTFEdit editor(nullptr);
+    editor.show();
+    QVERIFY(!editor.Editor->isReadOnly());
+
+    // The strip's open button; the box ticked: what is typed changes nothing.
+    editor.SpeedButton1->click();
+    QCOMPARE(editor.DocName(), first);
+    QVERIFY(editor.Editor->isReadOnly());
+    editor.Editor->setFocus();
+    QTest::keyClicks(editor.Editor, QStringLiteral("typed"));
+    QCOMPARE(editor.Editor->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(!editor.Editor->document()->isModified());
+    // A file that does not open leaves the text as it was, read-only.
+    editor.FileOpenItem->trigger();
+    QCOMPARE(editor.DocName(), first);
+    QVERIFY(editor.Editor->isReadOnly());
+    // The next file opened with the box unticked can be written in again.
+    editor.FileOpenItem->trigger();
+    QCOMPARE(editor.DocName(), second);
+    QVERIFY(!editor.Editor->isReadOnly());
+    QVERIFY2(dialogs.Problems().isEmpty(), qPrintable(dialogs.Problems().join(u'\n')));
+    QCOMPARE(dialogs.PendingAnswers(), 0);
+    for (const TScriptedDialogHandler::TRequest& request : dialogs.Requests())
+        if (request.kind == TScriptedDialogHandler::TKind::File)
+            QVERIFY(request.file.offerReadOnly);
 }
 
 void TestRtfEditor::okGivesRtfThatPrints()

@@ -6,8 +6,10 @@
 #include "../../modaldriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -62,6 +64,8 @@ private slots:
     void qtMessageBox_data();
     void qtMessageBox();
     void qtFileDialog();
+    void qtOpenDialogCarriesTheReadOnlyBox_data();
+    void qtOpenDialogCarriesTheReadOnlyBox();
     void qtColorDialog();
     void scriptAnswersTheFormsShowModal();
     void qtShowModalOfForm();
@@ -186,15 +190,23 @@ void TestDialogs::scriptNotesWhatDoesNotFit()
     form.setObjectName(QStringLiteral("frmAbout"));
     dialogs.AnswerModal(mrOk, {}, QStringLiteral("frmConfig"));
     QCOMPARE(ShowModalForm(&form), mrOk);
+    // A read-only box ticked on a dialog that offers none: the file opens, not read-only.
+    dialogs.AnswerFileReadOnly(QStringLiteral("/reports/a.KTX"));
+    TFileRequest open;
+    open.caption = QStringLiteral("Open report");
+    const TFileAnswer opened = FileDialog(open);
+    QVERIFY(opened.accepted);
+    QVERIFY(!opened.readOnly);
 
     const QStringList problems = dialogs.Problems();
-    QCOMPARE(problems.size(), 6);
+    QCOMPARE(problems.size(), 7);
     QVERIFY(problems.at(0).contains(QStringLiteral("surprise")));
     QVERIFY(problems.at(1).contains(QStringLiteral("colour dialog")));
     QVERIFY(problems.at(2).contains(QStringLiteral("no button")));
     QVERIFY(problems.at(3).contains(QStringLiteral("other text")));
     QVERIFY(problems.at(4).contains(QStringLiteral("no button")));
     QVERIFY(problems.at(5).contains(QStringLiteral("frmAbout")));
+    QVERIFY(problems.at(6).contains(QStringLiteral("no read-only box")));
 }
 
 void TestDialogs::scriptedHandlerInstallsItselfWhileItLives()
@@ -348,6 +360,58 @@ void TestDialogs::qtFileDialog()
     }
     auto cancel = WhenModal<QFileDialog>(QStringLiteral("the save dialog"), &QFileDialog::reject);
     QVERIFY(!FileDialog(request).accepted);
+}
+
+void TestDialogs::qtOpenDialogCarriesTheReadOnlyBox_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked: the file opens read-only") << true << true;
+    QTest::newRow("left as it is: unticked") << true << false;
+    QTest::newRow("not offered: no box") << false << false;
+}
+
+void TestDialogs::qtOpenDialogCarriesTheReadOnlyBox()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, ticked);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("letter.rtf")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    TFileRequest request;
+    request.caption = QStringLiteral("Open");
+    request.initialDir = dir.path();
+    request.fileMustExist = true;
+    request.offerReadOnly = offered;
+    bool hadBox = false;
+    auto driver =
+        WhenModal<QFileDialog>(QStringLiteral("the open dialog"), [&](QFileDialog* dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("ReadOnlyBox"));
+            hadBox = box && box->isVisible();
+            if (box) {
+                QVERIFY(!box->isChecked());
+                QCOMPARE(box->text(), QStringLiteral("Open as &read-only"));
+                if (ticked)
+                    box->click();
+                if (offered && !ticked) {
+                    const QString folder = QStringLiteral(KEL_BUILD_DIR "/screenshots");
+                    QDir().mkpath(folder);
+                    QVERIFY(dialog->grab().save(folder + QStringLiteral("/open-read-only.png")));
+                }
+            }
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY2(name, "the file name box has no focus");
+            name->setText(QStringLiteral("letter.rtf"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    const TFileAnswer answer = FileDialog(request);
+    QVERIFY(answer.accepted);
+    QCOMPARE(answer.fileName(), dir.filePath(QStringLiteral("letter.rtf")));
+    QCOMPARE(hadBox, offered);
+    QCOMPARE(answer.readOnly, ticked);
 }
 
 void TestDialogs::qtColorDialog()
