@@ -263,8 +263,15 @@ void TCustomKelDesignForm::PasteComponents()
         }
         MarkDesigning();
     }
-    if (!refused.isEmpty())
-        ShowMessage(refused.join(QLatin1Char('\n')));
+    if (!refused.isEmpty()) {
+        // Pasted text may hold any number of blocks: the box names the first few.
+        constexpr qsizetype MaxListed = 8;
+        QString message = refused.mid(0, MaxListed).join(QLatin1Char('\n'));
+        if (refused.size() > MaxListed)
+            message +=
+                QStringLiteral("\n%1 more blocks are not pasted.").arg(refused.size() - MaxListed);
+        ShowMessage(message);
+    }
     Selection->UpdateHandles();
     if (DataForm)
         DataForm->RefreshTree();

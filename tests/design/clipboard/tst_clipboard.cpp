@@ -271,6 +271,12 @@ void TestClipboard::blocksThatCannotGoOnTheTargetAreRefused_data()
                                            << QStringList{"L8 (TQRLabel)", "B8 (TQRBand)"};
     QTest::newRow("a report inside a band") << "" << QStringList{"B8>R8"} << QStringList()
                                             << QStringList{"B8 (TQRBand)", "R8 (TQuickRep)"};
+    QStringList reports;
+    for (int i = 1; i <= 12; ++i)
+        reports.append(QStringLiteral("R%1").arg(i));
+    QTest::newRow("many reports: the first few named")
+        << "" << (QStringList{"L8"} + reports) << QStringList{"L8@QuickRep"}
+        << QStringList{"R1 (TQuickRep)", "R8 (TQuickRep)", "\n4 more blocks are not pasted."};
     QTest::newRow("a label after a table has no band to go on")
         << "detail" << QStringList{"T8", "L8"} << QStringList{"T8@"}
         << QStringList{"L8 (TQRLabel)"};
