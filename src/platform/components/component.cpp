@@ -68,44 +68,50 @@ void TComponent::InsertComponent(TComponent* component)
         component->m_owner->RemoveComponent(component);
     m_components.append(component);
     component->m_owner = this;
+    IndexName(component);
     if (m_state.testFlag(csDesigning))
         component->SetDesigning(true);
-    NotifyOwnerTree(component, TOperation::opInsert);
+    Notification(component, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
     if (!component || component->m_owner != this)
         return;
-    m_components.removeAll(component);
+    // A component is owned once. A window empties from its first component on, which the list
+    // takes off its front without moving the rest.
+    m_components.removeAt(m_components.indexOf(component));
+    UnindexName(component);
     component->m_owner = nullptr;
     if (!m_state.testFlag(csDestroying))
-        NotifyOwnerTree(component, TOperation::opRemove);
-}
-
-void TComponent::NotifyOwnerTree(TComponent* component, TOperation operation)
-{
-    Notification(component, operation);
-    const auto components = m_components;
-    for (TComponent* c : components)
-        if (c != component)
-            c->Notification(component, operation);
+        Notification(component, TOperation::opRemove);
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const
 {
-    if (name.isEmpty())
-        return nullptr;
-    for (TComponent* c : m_components)
-        if (c->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
+    return name.isEmpty() ? nullptr : m_names.value(NameKey(name));
+}
+
+void TComponent::IndexName(TComponent* component)
+{
+    if (!component->m_name.isEmpty())
+        m_names.insert(NameKey(component->m_name), component);
+}
+
+void TComponent::UnindexName(TComponent* component)
+{
+    if (component->m_name.isEmpty())
+        return;
+    const auto it = m_names.constFind(NameKey(component->m_name));
+    if (it != m_names.cend() && it.value() == component)
+        m_names.erase(it);
 }
 
 void TComponent::DestroyComponents()
 {
     while (!m_components.isEmpty()) {
         TComponent* last = m_components.takeLast();
+        UnindexName(last);
         last->m_owner = nullptr;
         delete last;
     }
@@ -137,7 +143,11 @@ void TComponent::SetName(const QString& newName)
             throw EComponentError(
                 QStringLiteral("A component named %1 already exists").arg(newName));
     }
+    if (m_owner)
+        m_owner->UnindexName(this);
     m_name = newName;
+    if (m_owner)
+        m_owner->IndexName(this);
     m_self->setObjectName(newName);
 }
 

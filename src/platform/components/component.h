@@ -4,6 +4,7 @@
 #include "keptstream.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -64,7 +65,7 @@ public:
     void SetComponentIndex(int index);
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
-    // Case-insensitive lookup among the owned components.
+    // Case-insensitive lookup among the owned components, through an index of their names.
     TComponent* FindComponent(const QString& name) const;
     // Frees every owned component, last first. Derived destructors call it before their own
     // members go, so owned components never see a half-destroyed owner.
@@ -88,8 +89,10 @@ public:
     // Tells `client` when this component is destroyed.
     void FreeNotification(TFreeNotifyClient* client);
     void RemoveFreeNotification(TFreeNotifyClient* client);
-    // Called on the owner (and the owner's components) when a component is inserted or removed,
-    // and on free-notification clients that are components.
+    // Called on the owner when a component is inserted or removed, and on free-notification
+    // clients that are components. The owner's other components are not told: telling each of
+    // them about each of thousands read made reading quadratic; one that holds a reference to
+    // another asks for its free notification.
     virtual void Notification(TComponent* component, TOperation operation);
 
     // Streaming hooks.
@@ -116,11 +119,16 @@ protected:
     void FreeNotify(TComponent* dying) override;
 
 private:
-    void NotifyOwnerTree(TComponent* component, TOperation operation);
+    static QString NameKey(const QString& name) { return name.toCaseFolded(); }
+    void IndexName(TComponent* component);
+    void UnindexName(TComponent* component);
 
     QObject* m_self;
     TComponent* m_owner = nullptr;
     QList<TComponent*> m_components;
+    // The owned components with a name, by their case-folded name (names are unique in an owner
+    // without regard to case), so that reading thousands of components stays linear.
+    QHash<QString, TComponent*> m_names;
     QList<TFreeNotifyClient*> m_freeNotifies;
     QList<TComponent*> m_watching; // components whose free notification this one receives
     QString m_name;

@@ -423,7 +423,8 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         // References in the stream name it as it was stored: they follow it to its new name.
         if (name.compare(header.name, Qt::CaseInsensitive) != 0 && !header.name.isEmpty())
             m_renamed.insert(header.name.toCaseFolded(), guard);
-        if (!m_loaded.contains(guard))
+        // Only a component found by name can have been read before: a made one is new.
+        if (created || !m_loaded.contains(guard))
             m_loaded.append(guard);
         ReadProperties(component, depth);
         m_parent = component->GetChildParent();
