@@ -68,11 +68,11 @@ TDatabase* OpenSessionDatabase(const QString& name)
     return Session().OpenDatabase(name);
 }
 
-QString UniqueComponentName(const TComponent* owner, const QString& className)
+QString UniqueComponentName(const TComponent* owner, const QString& className, int after)
 {
     const QString base = className.mid(1);
     // Of ComponentCount() + 1 numbers at least one is free, so this ends.
-    for (int i = 1;; ++i) {
+    for (int i = std::max(0, after) + 1;; ++i) {
         const QString name = base + QString::number(i);
         if (!owner || !owner->FindComponent(name))
             return name;

@@ -66,8 +66,10 @@ TDatabase* OpenSessionDatabase(const QString& name);
 // no component of its owner has (without regard to case): QRLabel1, QRLabel2, ...
 // Throws EComponentError when the component has no owner.
 void SetUniqueName(TComponent* component);
-// The name SetUniqueName would give a component of `className` in `owner`.
-QString UniqueComponentName(const TComponent* owner, const QString& className);
+// The name SetUniqueName would give a component of `className` in `owner`: its class name
+// without the T and the lowest free number above `after`. A caller that names many in turn, none
+// of them freed between, passes the number it was given last.
+QString UniqueComponentName(const TComponent* owner, const QString& className, int after = 0);
 // The name of a field object: the data set's name, "_", and the field name with blanks (and
 // any other character a name cannot hold) as underscores: Table1_Cust_No.
 QString FieldComponentName(const QString& dataSetName, const QString& fieldName);

@@ -20,6 +20,23 @@ QString ListNames(const QStringList& names)
     return text;
 }
 
+// The controls among `components` other than `except`.
+qsizetype CountControls(const QList<TComponent*>& components, const TComponent* except)
+{
+    return std::count_if(components.begin(), components.end(), [except](TComponent* c) {
+        return c != except && c->object()->isWidgetType();
+    });
+}
+
+QString ControlLimits()
+{
+    return QStringLiteral("this program shows at most %1 controls on one band or on the report "
+                          "itself, and %2 in one report in all. Spread them over more bands or "
+                          "reports.")
+        .arg(MaxControlsOnParent)
+        .arg(MaxControlsInReport);
+}
+
 } // namespace
 
 TKelReader::TKelReader(const QByteArray& data, qsizetype offset) : TReader(data, offset)
@@ -35,13 +52,50 @@ TKelReader::TKelReader(const QByteArray& data, qsizetype offset) : TReader(data,
 
 void TKelReader::ReaderSetName(TReader& /*reader*/, TComponent* component, QString& name)
 {
+    if (component)
+        CountControl(component);
     TComponent* owner = component ? component->Owner() : nullptr;
     if (!owner || name.isEmpty())
         return;
     TComponent* other = owner->FindComponent(name);
     if (!other || other == component)
         return;
-    name = UniqueComponentName(owner, component->ClassName());
+    // Nothing is freed while reading: the next free number of a class is above the last given.
+    int& last = m_lastNumbers[{owner, component->ClassName()}];
+    name = UniqueComponentName(owner, component->ClassName(), last);
+    last = name.mid(component->ClassName().size() - 1).toInt();
+}
+
+void TKelReader::CountControl(TComponent* component)
+{
+    // A component found by name (an inherited one) was counted with what stood there; one made
+    // by this read has no name yet.
+    if (!component->Name().isEmpty() || !component->object()->isWidgetType())
+        return;
+    if (m_controls < 0)
+        m_controls =
+            component->Owner() ? CountControls(component->Owner()->ComponentList(), component) : 0;
+    if (++m_controls > MaxControlsInReport)
+        throw EReadError(QStringLiteral("The report holds more than %1 controls: %2")
+                             .arg(MaxControlsInReport)
+                             .arg(ControlLimits()));
+    const TComponent* parent = component->GetParentComponent();
+    if (!parent)
+        return;
+    auto on = m_onParent.find(parent);
+    if (on == m_onParent.end()) {
+        qsizetype there = 0;
+        for (QObject* child : parent->object()->children())
+            if (const TComponent* c = AsComponent(child);
+                c && c != component && child->isWidgetType())
+                ++there;
+        on = m_onParent.insert(parent, there);
+    }
+    if (++*on > MaxControlsOnParent)
+        throw EReadError(QStringLiteral("%1 holds more than %2 controls: %3")
+                             .arg(parent->Name().isEmpty() ? parent->ClassName() : parent->Name())
+                             .arg(MaxControlsOnParent)
+                             .arg(ControlLimits()));
 }
 
 void TKelReader::ReaderError(TReader& /*reader*/, const QString& message, bool& handled)

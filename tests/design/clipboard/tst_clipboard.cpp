@@ -4,6 +4,7 @@
 
 #include "design/designform.h"
 #include "design/kelbasic.h"
+#include "design/kelreader.h"
 #include "design/qrheader.h"
 #include "design/qrname.h"
 #include "design/regclasses.h"
@@ -41,6 +42,7 @@ private slots:
     void blocksThatCannotGoOnTheTargetAreRefused_data();
     void blocksThatCannotGoOnTheTargetAreRefused();
     void pastedTableLinesFollowThePastedHeader();
+    void pasteStopsAtTheMostABandHolds();
 
 private:
     TQRBand* band(const QString& name, TQRBandType type)
@@ -360,6 +362,28 @@ void TestClipboard::pastedTableLinesFollowThePastedHeader()
     auto* alone = dynamic_cast<TQrLine*>(m_form->FindComponent("QrLine3"));
     QVERIFY(alone);
     QCOMPARE(alone->Header(), header);
+}
+
+void TestClipboard::pasteStopsAtTheMostABandHolds()
+{
+    for (qsizetype i = 2; i < MaxControlsOnParent; ++i)
+        label(m_detail, QStringLiteral("On%1").arg(i));
+    TQRLabel* last = label(m_detail, QStringLiteral("Last"));
+    m_form->Selection->AddControl(last);
+    QGuiApplication::clipboard()->setText(Blocks({"L8", "L9", "L10"}));
+    TScriptedDialogHandler dialogs;
+    m_form->PasteComponents();
+    // The band had room for one more.
+    QVERIFY(m_form->FindComponent(QStringLiteral("L8")));
+    QVERIFY(!m_form->FindComponent(QStringLiteral("L9")));
+    QVERIFY(!m_form->FindComponent(QStringLiteral("L10")));
+    int onBand = 0;
+    for (QObject* c : m_detail->children())
+        onBand += qobject_cast<TQRLabel*>(c) ? 1 : 0;
+    QCOMPARE(onBand, MaxControlsOnParent);
+    QCOMPARE(dialogs.MessageTexts().size(), 1);
+    QVERIFY2(dialogs.MessageTexts().first().contains("DetailBand1 holds more than 1000 controls"),
+             qPrintable(dialogs.MessageTexts().first()));
 }
 
 QTEST_MAIN(TestClipboard)

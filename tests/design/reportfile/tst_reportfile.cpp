@@ -4,6 +4,7 @@
 #include "../reportfilefixture.h"
 
 #include "everything.h"
+#include "manylabels.h"
 
 #include "design/kelbasic.h"
 #include "design/kelreader.h"
@@ -23,6 +24,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -78,6 +80,8 @@ private slots:
     void longErrorMessagesAreCut_data();
     void longErrorMessagesAreCut();
     void clashingNamesAreRenamedByClass();
+    void moreControlsThanCanBeShownAreRefused_data();
+    void moreControlsThanCanBeShownAreRefused();
     void headerModuleIsFoundBesideTheReportFirst_data();
     void headerModuleIsFoundBesideTheReportFirst();
     void headerNamingSomethingElseIsRefused();
@@ -359,6 +363,70 @@ void TestReportFile::longErrorMessagesAreCut()
     QCOMPARE(dialogs.MessageTexts().value(0), shownInFull ? message : QStringLiteral("To Long"));
 }
 
+void TestReportFile::moreControlsThanCanBeShownAreRefused_data()
+{
+    QTest::addColumn<QList<int>>("perBand");
+    // What the refusal says; empty when the report opens.
+    QTest::addColumn<QString>("message");
+    const QString limits = QStringLiteral("this program shows at most 1000 controls on one band "
+                                          "or on the report itself, and 20000 in one report");
+    QTest::newRow("a band at its most") << QList<int>{1000} << QString();
+    QTest::newRow("a band one over")
+        << QList<int>{1001} << "DetailBand1 holds more than 1000 controls: " + limits;
+    QTest::newRow("a later band one over")
+        << QList<int>{3, 1001} << "DetailBand2 holds more than 1000 controls: " + limits;
+    QTest::newRow("more bands than the report may hold")
+        << QList<int>(1001, 0) << "QuickRep holds more than 1000 controls: " + limits;
+    // The report, 20 bands and their labels: 20,000 controls.
+    QList<int> most(19, 999);
+    most << 998;
+    QTest::newRow("a report at its most") << most << QString();
+    most.last() = 999;
+    QTest::newRow("a report one over")
+        << most << "The report holds more than 20000 controls: " + limits;
+}
+
+void TestReportFile::moreControlsThanCanBeShownAreRefused()
+{
+    QFETCH(QList<int>, perBand);
+    QFETCH(QString, message);
+    const QString file = m_files.Path(QStringLiteral("many.KTX"));
+    writeBytes(file, BenchSupport::ManyLabelsReport(perBand));
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = m_files.NewWindow();
+    const bool opened = form->LoadFromFile(file);
+    QCOMPARE(opened, message.isEmpty());
+    if (!opened) {
+        QCOMPARE(dialogs.MessageTexts().size(), 1);
+        QVERIFY2(dialogs.MessageTexts().first().contains(message),
+                 qPrintable(dialogs.MessageTexts().first()));
+        // Nothing of it is left to be shown.
+        QCOMPARE(form->ComponentCount(), 1);
+        QVERIFY(form->Report && form->Report->ComponentCount() == 0);
+        QVERIFY(form->FileName.isEmpty());
+        return;
+    }
+    QCOMPARE(dialogs.MessageTexts(), QStringList());
+    QCOMPARE(form->ComponentCount(),
+             1 + perBand.size() + std::accumulate(perBand.begin(), perBand.end(), 0));
+    // It paints, and again with every control of its fullest band selected, each with its
+    // handles beside it.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCoreApplication::processEvents();
+    QVERIFY(!form->grab().isNull());
+    auto* band = child<TQRBand>(form, "DetailBand1");
+    QVERIFY(band);
+    const QObjectList controls = band->children();
+    for (QObject* c : controls)
+        if (auto* label = qobject_cast<TQRLabel*>(c))
+            form->Selection->Append(label);
+    QCOMPARE(form->Selection->Count(), perBand.first());
+    QVERIFY(band->children().size() > 8 * perBand.first());
+    QCoreApplication::processEvents();
+    QVERIFY(!form->grab().isNull());
+}
+
 void TestReportFile::clashingNamesAreRenamedByClass()
 {
     TfrmKelDesign* form = m_files.NewWindow();
@@ -367,8 +435,14 @@ void TestReportFile::clashingNamesAreRenamedByClass()
     auto* orders = new TTable(form);
     orders->SetName(QStringLiteral("Orders"));
     (new TTable(form))->SetName(QStringLiteral("Table1"));
+    (new TQRLabel(form))->SetName(QStringLiteral("QRLabel3"));
+    // Clashes renamed one after another take the lowest numbers free, past those taken.
     const QByteArray text = "object Title: TQRLabel\n  Caption = 'pasted'\nend\n"
                             "object Orders: TTable\nend\n"
+                            "object Fresh: TQRLabel\nend\n"
+                            "object Title: TQRLabel\nend\n"
+                            "object Title: TQRLabel\nend\n"
+                            "object QRLabel5: TQRLabel\nend\n"
                             "object Fresh: TQRLabel\nend\n";
     QByteArray binary;
     for (qsizetype at = 0; at < text.size();)
@@ -378,7 +452,8 @@ void TestReportFile::clashingNamesAreRenamedByClass()
     QStringList names;
     reader.ReadComponents(form, form->Report,
                           [&names](TComponent* component) { names.append(component->Name()); });
-    QCOMPARE(names, QStringList({"QRLabel1", "Table2", "Fresh"}));
+    QCOMPARE(names, QStringList({"QRLabel1", "Table2", "Fresh", "QRLabel2", "QRLabel4", "QRLabel5",
+                                 "QRLabel6"}));
     QCOMPARE(title->Name(), QStringLiteral("Title"));
     QCOMPARE(child<TQRLabel>(form, "QRLabel1")->Caption(), QStringLiteral("pasted"));
 }
