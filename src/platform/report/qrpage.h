@@ -5,8 +5,9 @@
 #include "qrtypes.h"
 
 // The report's page, streamed as `Page.*`. `Page.Values` holds, in tenths of a millimetre:
-// top margin, length, bottom margin, width, left margin, right margin, column space; length and
-// width are those of the page as oriented.
+// bottom margin, length, top margin, width, left margin, right margin, column space; length and
+// width are those of the page as oriented. Report files made elsewhere settle the margin order:
+// where the two differ, the first band stands at the height of the third number.
 class TQRPage : public TPersistent
 {
     Q_OBJECT
@@ -26,9 +27,9 @@ class TQRPage : public TPersistent
 
 public:
     enum ValueIndex {
-        TopMarginIndex,
-        LengthIndex,
         BottomMarginIndex,
+        LengthIndex,
+        TopMarginIndex,
         WidthIndex,
         LeftMarginIndex,
         RightMarginIndex,
