@@ -135,8 +135,9 @@ void TBinaryOutput::WriteString(const QString& text)
         m_out.append(bytes);
         return;
     }
+    // A surrogate without its partner has no UTF-8 form; the wide form keeps it as it is.
     const QByteArray utf8 = text.toUtf8();
-    if (utf8.size() < text.size() * 2) {
+    if (text.isValidUtf16() && utf8.size() < text.size() * 2) {
         WriteValue(TValueType::vaUTF8String);
         appendLittleEndian(m_out, qint32(utf8.size()));
         m_out.append(utf8);

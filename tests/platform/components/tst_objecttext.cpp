@@ -18,6 +18,8 @@ private slots:
     void namesTheTextCannotHold();
     void extendedValuesReadBack_data();
     void extendedValuesReadBack();
+    void stringsKeepEveryCharacter_data();
+    void stringsKeepEveryCharacter();
 };
 
 void TestObjectText::textFixtureRoundTrip_data()
@@ -163,6 +165,36 @@ void TestObjectText::extendedValuesReadBack()
     QFETCH(QByteArray, binary);
     try {
         const QByteArray text = ObjectBinaryToText(binary);
+        QCOMPARE(ObjectTextToBinary(text), binary);
+    } catch (const EReadError& e) {
+        QFAIL(qPrintable(e.Message()));
+    }
+}
+
+void TestObjectText::stringsKeepEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("letters beyond ASCII") << QByteArray("'Gr'#252'n'") << QByteArray("'Gr'#252'n'");
+    QTest::newRow("a pair of surrogates")
+        << QByteArray("#$D83D#$DE00") << QByteArray("#55357#56832");
+    // Found by fuzzing: a surrogate without its partner has no UTF-8 form and became "?".
+    QTest::newRow("a lone low surrogate") << QByteArray("#$DDCD") << QByteArray("#56781");
+    QTest::newRow("a lone high surrogate in text")
+        << QByteArray("'ab'#55357'c'") << QByteArray("'ab'#55357'c'");
+    QTest::newRow("surrogates in the wrong order")
+        << QByteArray("#56832#55357") << QByteArray("#56832#55357");
+}
+
+void TestObjectText::stringsKeepEveryCharacter()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, written);
+    try {
+        const QByteArray binary =
+            ObjectTextToBinary("object Form1: TForm1\n  Value = " + value + "\nend\n");
+        const QByteArray text = ObjectBinaryToText(binary);
+        QCOMPARE(text.split('\n').value(1).trimmed(), "Value = " + written);
         QCOMPARE(ObjectTextToBinary(text), binary);
     } catch (const EReadError& e) {
         QFAIL(qPrintable(e.Message()));
