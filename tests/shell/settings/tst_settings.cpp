@@ -398,6 +398,8 @@ void TestSettings::extremeSizesStayOnTheWindow()
                     qPrintable(QString("x %1 on a bar of at most %2").arg(cut->x()).arg(most)));
             QVERIFY(cut->y() == 3 || cut->y() == 28);
         }
+        if (bar == "most" && button == "right")
+            QVERIFY(main->grab().save(ShellScreenshotPath("settings-widest-speed-bar.png")));
     }
     // What was shown is what the next start reads.
     const TRegIniFile ini;
