@@ -7,6 +7,7 @@
 #include "design/keldatamodule.h"
 #include "design/language.h"
 #include "design/reportfile.h"
+#include "platform/components/control.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -547,7 +548,9 @@ bool TfrmKelDataBase::eventFilter(QObject* watched, QEvent* event)
         DeleteDataSet();
         return true;
     }
-    if (event->type() == QEvent::FocusIn) {
+    // A popup list closing gives its box the focus back: that is no entry, and refilling the
+    // list then would lose the entry just chosen from it.
+    if (event->type() == QEvent::FocusIn && !IsWindowSwitch(event)) {
         if (watched == tblTableName)
             tblTableNameEnter();
         else if (watched == tblIndexName)

@@ -5,6 +5,7 @@
 #include "data/paramtext.h"
 #include "design/language.h"
 #include "platform/components/application.h"
+#include "platform/components/control.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/modalresult.h"
@@ -13,7 +14,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -309,9 +309,7 @@ bool TfrmSQLParams::eventFilter(QObject* watched, QEvent* event)
     if (watched == Param &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyRelease))
         ParamEnter();
-    else if (watched == edValue && event->type() == QEvent::FocusOut &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    else if (watched == edValue && event->type() == QEvent::FocusOut && !IsWindowSwitch(event))
         edValueExit();
     return TForm::eventFilter(watched, event);
 }

@@ -7,10 +7,10 @@
 #include "design/formbase.h"
 #include "design/language.h"
 #include "platform/components/application.h"
+#include "platform/components/control.h"
 #include "platform/dialogs/modalresult.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,13 +189,11 @@ bool TfrmParamSet::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             EditEnter(edit);
         } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // OK stores the edit itself; Cancel gives everything back; another window taking
             // the focus leaves the edit in use.
             const QWidget* next = QApplication::focusWidget();
             const bool toButton = next == btnOk || next == btnCancel;
-            if (!toButton && reason != Qt::ActiveWindowFocusReason &&
-                reason != Qt::PopupFocusReason)
+            if (!toButton && !IsWindowSwitch(event))
                 EditExit(edit);
         }
     }

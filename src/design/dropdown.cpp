@@ -1,7 +1,6 @@
 #include "dropdown.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Focus moving between windows (to the popup list and back) is no entry into or exit from the
-// control: the window keeps its focused control.
-bool isWindowSwitch(QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 // Selects the whole text with the caret at its start, so that a text longer than the list is
 // shown from its beginning, not cut off in front.
@@ -308,7 +299,7 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
             return consumed;
         }
         case QEvent::FocusIn:
-            if (!isWindowSwitch(event)) {
+            if (!IsWindowSwitch(event)) {
                 ShowSelection(true);
                 selectAllFromStart(m_edit);
                 Raise(OnEnter);
@@ -317,7 +308,7 @@ bool TDropDown::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::FocusOut:
             update();
-            if (!isWindowSwitch(event)) {
+            if (!IsWindowSwitch(event)) {
                 ShowSelection(false);
                 Raise(OnExit);
             }

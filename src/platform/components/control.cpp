@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include <QFocusEvent>
 #include <algorithm>
 
 TControl::TControl(TComponent* owner, QWidget* parent) : QWidget(parent), TComponent(this, owner) {}
@@ -63,4 +64,12 @@ void TControl::SetChildOrder(TComponent* child, int order)
         control->stackUnder(siblings.at(order));
     else
         control->raise();
+}
+
+bool IsWindowSwitch(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }

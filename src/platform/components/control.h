@@ -43,3 +43,8 @@ public:
     // Moves `child` to place `order` among this control's child controls (z-order).
     void SetChildOrder(TComponent* child, int order) override;
 };
+
+// A focus event of the focus moving between windows (another window activated, a popup list
+// opened or closed): the window keeps its focused control, so it is no entry into or exit from
+// that control.
+bool IsWindowSwitch(const QEvent* event);

@@ -62,6 +62,23 @@ void choose(QComboBox* box, const QString& text)
     box->setCurrentIndex(index);
 }
 
+// Opens the box's list with a click on its arrow and clicks the entry `text` in it, as a user
+// chooses with the mouse.
+void clickEntry(QComboBox* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    // The list takes no release while a click may still be the one that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const int row = box->findText(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    const QPoint at = view->visualRect(box->model()->index(row, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
+}
+
 int demoUseCount()
 {
     TDatabase* database = Session().FindDatabase(QStringLiteral("DEMO"));
@@ -86,6 +103,8 @@ private slots:
     void listsGiveTheirConnectionsBack();
     void masterListsOfferEveryOtherDataSet();
     void masterChoices();
+    void mastersChosenWithTheMouse_data();
+    void mastersChosenWithTheMouse();
     void aCircularMasterIsRefusedAndTheOldLinkKept_data();
     void aCircularMasterIsRefusedAndTheOldLinkKept();
     void primaryReportDataSet();
@@ -309,6 +328,58 @@ void TestDataPanels::masterChoices()
     window->tblMasterTableEnter(window->SqlMasterTable);
     choose(window->SqlMasterTable, QStringLiteral("Table2"));
     QCOMPARE(setup.query1->DataSource(), FindDataSourceOf(setup.table2));
+}
+
+void TestDataPanels::mastersChosenWithTheMouse_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("moduleWindow");
+    QTest::newRow("table panel") << "tblMasterTable" << false;
+    QTest::newRow("query panel") << "SqlMasterTable" << false;
+    QTest::newRow("report panel") << "cbPrimaryReportTable" << false;
+    QTest::newRow("table panel of a data-module window") << "tblMasterTable" << true;
+}
+
+void TestDataPanels::mastersChosenWithTheMouse()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, moduleWindow);
+    TDataWindowFixture fixture;
+    TMasterSetup setup(fixture);
+    TfrmKelDataBase* window = moduleWindow ? setup.module : setup.window;
+    // In the module its Orders follows its Customers; in the report, everything follows Table1.
+    TDataSet* detail = nullptr;
+    TDataSet* master = setup.table1;
+    QString entry = QStringLiteral("Table1");
+    if (moduleWindow) {
+        detail = DemoTable(setup.module->DataOwner.get(), QStringLiteral("Orders"),
+                           QStringLiteral("Orders"));
+        setup.module->RefreshTree();
+        master = setup.dmCustomers;
+        entry = QStringLiteral("Customers");
+    } else if (box == QLatin1String("SqlMasterTable")) {
+        detail = setup.query1;
+    } else if (box == QLatin1String("tblMasterTable")) {
+        detail = setup.table2;
+    }
+    TShellFixture::Activate(window);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SelectNode(window, detail);
+    auto* combo = window->findChild<QComboBox*>(box);
+    QVERIFY(combo && combo->isVisible());
+    clickEntry(combo, entry);
+    QCOMPARE(combo->currentText(), entry);
+    if (box == QLatin1String("cbPrimaryReportTable"))
+        QCOMPARE(setup.design->Report->DataSet(), master);
+    else if (auto* table = dynamic_cast<TTable*>(detail))
+        QCOMPARE(table->MasterSource(), FindDataSourceOf(master));
+    else
+        QCOMPARE(static_cast<TQuery*>(detail)->DataSource(), FindDataSourceOf(master));
+    // Shown again, the box names the link made.
+    SelectNode(window, moduleWindow ? nullptr : setup.table1);
+    SelectNode(window, detail);
+    QCOMPARE(combo->currentText(), entry);
 }
 
 void TestDataPanels::aCircularMasterIsRefusedAndTheOldLinkKept_data()
