@@ -57,6 +57,14 @@ void CloseForEdit(TDataSet* dataSet)
     }
 }
 
+// Components accept an empty name, but what has none is written unnamed and nothing finds it
+// again: the report's links to it would be lost on the next save.
+void RefuseEmptyName(const QString& name)
+{
+    if (name.isEmpty())
+        throw std::invalid_argument("empty name");
+}
+
 void SortNoCase(QStringList& names)
 {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -125,6 +133,7 @@ void TfrmKelDataBase::RenameFrom(QLineEdit* box)
     const QString text = box->text();
     if (text != dataSet->Name()) {
         try {
+            RefuseEmptyName(text);
             dataSet->SetName(text);
             MarkNameRefused(box, false);
             Modified();
@@ -165,6 +174,7 @@ void TfrmKelDataBase::edDMNameChange()
     // share the name: reports find their module by it.
     TComponent* holder = KelFindGlobalComponent(text);
     try {
+        RefuseEmptyName(text);
         if (holder && holder != module)
             throw std::runtime_error("name in use");
         module->SetName(text);

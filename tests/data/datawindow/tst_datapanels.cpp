@@ -96,6 +96,8 @@ private slots:
 
     void renamingFollowsEveryKeystroke();
     void aRefusedModuleNameTurnsTheBoxRed();
+    void aClearedNameIsRefused_data();
+    void aClearedNameIsRefused();
     void databaseListsBeginWithDemo();
     void anotherDatabaseClearsTableAndIndex();
     void indexEntries_data();
@@ -174,6 +176,52 @@ void TestDataPanels::aRefusedModuleNameTurnsTheBoxRed()
     TShellFixture::Activate(second);
     QVERIFY(!second->lbPrimaryTable->isVisibleTo(second));
     QVERIFY(!second->lbPrimaryTableSQL->isVisibleTo(second));
+}
+
+void TestDataPanels::aClearedNameIsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("table") << "TblName";
+    QTest::newRow("query") << "SqlName";
+    QTest::newRow("data module") << "edDMName";
+}
+
+// Emptying the box leaves no unnamed object: the report would lose what points to it.
+void TestDataPanels::aClearedNameIsRefused()
+{
+    QFETCH(QString, box);
+    TDataWindowFixture fixture;
+    TMasterSetup setup(fixture);
+    const bool module = box == QLatin1String("edDMName");
+    TfrmKelDataBase* window = module ? setup.module : setup.window;
+    TComponent* named = module ? static_cast<TComponent*>(setup.module->DataOwner.get())
+                        : box == QLatin1String("TblName") ? static_cast<TComponent*>(setup.table1)
+                                                          : setup.query1;
+    const QString name = named->Name();
+    setup.design->Report->SetDataSet(setup.table1);
+    TShellFixture::Activate(window);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SelectNode(window, module ? nullptr : dynamic_cast<TDataSet*>(named));
+    auto* edit = window->findChild<QLineEdit*>(box);
+    QVERIFY(edit && edit->isVisible());
+    QCOMPARE(edit->text(), name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(named->Name(), name);
+    QVERIFY(edit->styleSheet().contains(QStringLiteral("red")));
+    // Leaving the empty box keeps the name, and typing a good one takes it.
+    window->Files->setFocus();
+    QCOMPARE(named->Name(), name);
+    if (!module)
+        QCOMPARE(window->Files->currentItem()->text(0), name);
+    QCOMPARE(setup.design->Report->DataSet(), setup.table1);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Stock"));
+    QCOMPARE(named->Name(), QStringLiteral("Stock"));
+    QVERIFY(edit->styleSheet().isEmpty());
 }
 
 void TestDataPanels::databaseListsBeginWithDemo()
