@@ -58,20 +58,6 @@ QString ReportUnitName(TQRUnit unit)
     return QRUnits::UnitIdent(unit);
 }
 
-QString ConvertUnits(const QString& text, const QString& oldUnits, const QString& newUnits)
-{
-    const std::optional<TQRUnit> from = ReportUnitFromName(oldUnits);
-    const std::optional<TQRUnit> to = ReportUnitFromName(newUnits);
-    if (!from || !to)
-        return text;
-    const double value = StrToFloatOrZero(text);
-    if (*from == QRTypes::MM && *to == QRTypes::Inches)
-        return FormatLengthText(value * 0.03937007874015748);
-    if (*from == QRTypes::Inches && *to == QRTypes::MM)
-        return FormatLengthText(value * 25.4);
-    return text;
-}
-
 void TLengthEditFilter::Attach(QLineEdit* edit)
 {
     edit->installEventFilter(this);

@@ -22,9 +22,6 @@ QString FormatLengthText(double value);
 // that names no unit.
 std::optional<TQRUnit> ReportUnitFromName(const QString& name);
 QString ReportUnitName(TQRUnit unit);
-// A length text taken from one unit name to another: only MM <-> Inches convert (the result
-// formatted "##0.00"); every other pair gives the text back unchanged.
-QString ConvertUnits(const QString& text, const QString& oldUnits, const QString& newUnits);
 
 // Gives the edits it is installed on their key filter and their formatting on Enter and on
 // leaving. A text that is no number stays as typed, with a beep.

@@ -52,6 +52,7 @@ void TfrmReportSetUp::LoadDefaults()
     setText(pOrientation, text("Orientation", QStringLiteral("Portrait")));
     setText(PUnits, text("Units", fresh.units));
     FOldUnits = PUnits->currentText();
+    m_shownLengths.clear();
     pWidth->setText(text("Width", {}));
     pLength->setText(text("Length", {}));
     MTop->setText(text("Top", fresh.margin));

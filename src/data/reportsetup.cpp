@@ -125,6 +125,7 @@ struct TfrmReportSetUp::TControlValues
     QHash<const QObject*, QVariant> values;
     TColor color;
     QString oldUnits;
+    QHash<const QLineEdit*, TShownLength> shownLengths;
 };
 
 TfrmReportSetUp::TfrmReportSetUp(TComponent* owner) : TForm(owner)
@@ -352,6 +353,31 @@ QList<QLineEdit*> TfrmReportSetUp::LengthEdits() const
     return {MTop, MLeft, MRight, MBottom, CSpace, pWidth, pLength};
 }
 
+bool TfrmReportSetUp::IsVertical(const QLineEdit* edit) const
+{
+    return edit == MTop || edit == MBottom || edit == pLength;
+}
+
+long double TfrmReportSetUp::LengthOf(const QLineEdit* edit, TQRUnit units) const
+{
+    const auto shown = m_shownLengths.constFind(edit);
+    if (shown != m_shownLengths.cend() && shown->text == edit->text() && shown->units == units)
+        return shown->tenthMM;
+    return QRUnits::ToTenthMM(StrToFloatOrZero(edit->text()), units, !IsVertical(edit));
+}
+
+void TfrmReportSetUp::ShowLength(QLineEdit* edit, long double tenthMM, TQRUnit units,
+                                 const QString& text)
+{
+    edit->setText(text);
+    m_shownLengths.insert(edit, {tenthMM, text, units});
+}
+
+std::optional<TQRUnit> TfrmReportSetUp::ShownUnits() const
+{
+    return ReportUnitFromName(FOldUnits);
+}
+
 void TfrmReportSetUp::SelectCharSet(const QString& ident)
 {
     const QSignalBlocker blocker(cbCharSet);
@@ -396,17 +422,21 @@ void TfrmReportSetUp::LoadFromReport()
             break;
         }
     }
-    auto lengthText = [](double value) { return FloatToStrGeneral(value, 15, QLocale()); };
+    m_shownLengths.clear();
+    auto showLength = [&](QLineEdit* edit, TQRPage::ValueIndex index, double inUnits) {
+        ShowLength(edit, page->Value(index), report->Units(),
+                   FloatToStrGeneral(inUnits, 15, QLocale()));
+    };
     if (page->PaperSize() == QRTypes::Custom) {
-        pWidth->setText(lengthText(page->Width()));
-        pLength->setText(lengthText(page->Length()));
+        showLength(pWidth, TQRPage::WidthIndex, page->Width());
+        showLength(pLength, TQRPage::LengthIndex, page->Length());
     }
     pOrientation->setCurrentIndex(page->Orientation() == poPortrait ? 1 : 0);
-    MTop->setText(lengthText(page->TopMargin()));
-    MBottom->setText(lengthText(page->BottomMargin()));
-    MLeft->setText(lengthText(page->LeftMargin()));
-    MRight->setText(lengthText(page->RightMargin()));
-    CSpace->setText(lengthText(page->ColumnSpace()));
+    showLength(MTop, TQRPage::TopMarginIndex, page->TopMargin());
+    showLength(MBottom, TQRPage::BottomMarginIndex, page->BottomMargin());
+    showLength(MLeft, TQRPage::LeftMarginIndex, page->LeftMargin());
+    showLength(MRight, TQRPage::RightMarginIndex, page->RightMargin());
+    showLength(CSpace, TQRPage::ColumnSpaceIndex, page->ColumnSpace());
     CColumns->setValue(page->Columns());
     FontName->setEditText(report->Font()->Name());
     FontSize->setEditText(QString::number(report->Font()->Size()));
@@ -421,10 +451,6 @@ void TfrmReportSetUp::LoadFromReport()
     LastFooter->setChecked(report->Options().testFlag(QRTypes::LastPageFooter));
     StartingEtiket->setChecked((report->Tag() & 8) == 8);
 
-    m_shownLengths.clear();
-    for (const QLineEdit* edit : LengthEdits())
-        m_shownLengths.insert(edit, edit->text());
-    m_shownUnits = report->Units();
     m_shownCharSet = cbCharSet->currentText();
 }
 
@@ -435,21 +461,21 @@ void TfrmReportSetUp::ApplyToReport(TQuickRep* report)
     if (!report)
         return;
     TQRPage* page = report->Page();
-    const bool ownSetup = !IsDefaults() && report == FReport;
 
     if (IsDefaults())
         report->Font()->SetCharset(CharsetFromIdent(DefCharSet));
     else if (cbCharSet->currentIndex() >= 0 && cbCharSet->currentText() != m_shownCharSet)
         report->Font()->SetCharset(CharsetFromIdent(cbCharSet->currentText()));
 
-    // A text that names no unit leaves the report's unit.
-    if (const std::optional<TQRUnit> units = ReportUnitFromName(PUnits->currentText()))
+    // The lengths are in the unit PUnits names; while its text names none, in the last one it
+    // named. Without either, the report keeps its unit.
+    std::optional<TQRUnit> units = ReportUnitFromName(PUnits->currentText());
+    if (!units)
+        units = ShownUnits();
+    if (units)
         report->SetUnits(*units);
-    // An untouched length of the report's own setup keeps its exact value.
-    const bool sameUnits = ownSetup && report->Units() == m_shownUnits;
-    auto changed = [&](const QLineEdit* edit) {
-        return !sameUnits || !m_shownLengths.contains(edit) ||
-               m_shownLengths.value(edit) != edit->text();
+    auto setLength = [&](TQRPage::ValueIndex index, const QLineEdit* edit) {
+        page->SetValue(index, LengthOf(edit, report->Units()));
     };
 
     for (int i = 0; i < PaperSizeCount; ++i) {
@@ -461,22 +487,18 @@ void TfrmReportSetUp::ApplyToReport(TQuickRep* report)
     }
     if (page->PaperSize() == QRTypes::Custom) {
         // An empty size keeps the page's own: a page of length 0 could not print at all.
-        if (changed(pWidth) && !pWidth->text().trimmed().isEmpty())
-            page->SetWidth(StrToFloatOrZero(pWidth->text()));
-        if (changed(pLength) && !pLength->text().trimmed().isEmpty())
-            page->SetLength(StrToFloatOrZero(pLength->text()));
+        if (!pWidth->text().trimmed().isEmpty())
+            setLength(TQRPage::WidthIndex, pWidth);
+        if (!pLength->text().trimmed().isEmpty())
+            setLength(TQRPage::LengthIndex, pLength);
     }
     page->SetOrientation(pOrientation->currentText() == QLatin1String("Portrait") ? poPortrait
                                                                                   : poLandscape);
-    const std::pair<QLineEdit*, void (TQRPage::*)(double)> margins[] = {
-        {MTop, &TQRPage::SetTopMargin},
-        {MBottom, &TQRPage::SetBottomMargin},
-        {MLeft, &TQRPage::SetLeftMargin},
-        {MRight, &TQRPage::SetRightMargin},
-        {CSpace, &TQRPage::SetColumnSpace}};
-    for (const auto& [edit, setter] : margins)
-        if (changed(edit))
-            (page->*setter)(StrToFloatOrZero(edit->text()));
+    setLength(TQRPage::TopMarginIndex, MTop);
+    setLength(TQRPage::BottomMarginIndex, MBottom);
+    setLength(TQRPage::LeftMarginIndex, MLeft);
+    setLength(TQRPage::RightMarginIndex, MRight);
+    setLength(TQRPage::ColumnSpaceIndex, CSpace);
     page->SetColumns(StrToIntOrZero(CColumns->text()));
 
     report->Font()->SetName(FontName->currentText());
@@ -560,6 +582,7 @@ TfrmReportSetUp::TControlValues TfrmReportSetUp::ReadControls() const
         values.values.insert(box, box->isChecked());
     values.color = FColor->Color();
     values.oldUnits = FOldUnits;
+    values.shownLengths = m_shownLengths;
     return values;
 }
 
@@ -580,13 +603,27 @@ void TfrmReportSetUp::WriteControls(const TControlValues& values)
     }
     FColor->SetColor(values.color);
     FOldUnits = values.oldUnits;
+    m_shownLengths = values.shownLengths;
 }
 
+// Only a complete unit name converts, from the last complete one: the texts on the way to a
+// name (or an emptied box) name no unit and leave the lengths as they are. Each length goes
+// through tenths of a millimetre from its exact value, so no change of unit rounds it.
 void TfrmReportSetUp::PUnitsChange()
 {
     FNewUnits = PUnits->currentText();
-    for (QLineEdit* edit : LengthEdits())
-        edit->setText(ConvertUnits(edit->text(), FOldUnits, FNewUnits));
+    const std::optional<TQRUnit> to =
+        FNewUnits.isEmpty() ? std::nullopt : ReportUnitFromName(FNewUnits);
+    if (!to)
+        return;
+    if (const std::optional<TQRUnit> from = ShownUnits(); from && *from != *to) {
+        for (QLineEdit* edit : LengthEdits()) {
+            const long double tenthMM = LengthOf(edit, *from);
+            ShowLength(edit, tenthMM, *to,
+                       FormatLengthText(QRUnits::FromTenthMM(double(tenthMM), *to,
+                                                             !IsVertical(edit))));
+        }
+    }
     FOldUnits = FNewUnits;
 }
 
@@ -598,8 +635,10 @@ void TfrmReportSetUp::btnColorClick()
 
 bool TfrmReportSetUp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PUnits && event->type() == QEvent::FocusIn)
-        FOldUnits = PUnits->currentText(); // PUnitsEnter
+    // PUnitsEnter: the unit the lengths are in, when the box names one.
+    if (watched == PUnits && event->type() == QEvent::FocusIn && !IsWindowSwitch(event) &&
+        !PUnits->currentText().isEmpty() && ReportUnitFromName(PUnits->currentText()))
+        FOldUnits = PUnits->currentText();
     return TForm::eventFilter(watched, event);
 }
 

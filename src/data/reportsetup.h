@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -137,6 +138,13 @@ private:
     TControlValues ReadControls() const;
     void WriteControls(const TControlValues& values);
     QList<QLineEdit*> LengthEdits() const;
+    // Lengths down the page (length, top and bottom margins) as against across it.
+    bool IsVertical(const QLineEdit* edit) const;
+    // The length an edit holds, in tenths of a millimetre, when its text is in `units`.
+    long double LengthOf(const QLineEdit* edit, TQRUnit units) const;
+    // The unit the lengths are shown in: the last complete unit name of PUnits.
+    std::optional<TQRUnit> ShownUnits() const;
+    void ShowLength(QLineEdit* edit, long double tenthMM, TQRUnit units, const QString& text);
     void SelectCharSet(const QString& ident);
     void BuildControls();
 
@@ -144,10 +152,17 @@ private:
     QString FOldUnits;
     QString FNewUnits;
     TLengthEditFilter* m_lengths = nullptr;
-    // What LoadFromReport showed: a length whose text is untouched (in the same unit) keeps
-    // the report's exact value, and the character set is written only when another was chosen.
-    QHash<const QLineEdit*, QString> m_shownLengths;
-    TQRUnit m_shownUnits = QRTypes::MM;
+    // The exact length behind a length edit's rounded text: while the edit shows `text` in
+    // `units`, it holds `tenthMM`. Set by LoadFromReport and by every unit change, so that
+    // neither an untouched OK nor a change of unit rounds a length.
+    struct TShownLength
+    {
+        long double tenthMM = 0;
+        QString text;
+        TQRUnit units = QRTypes::MM;
+    };
+    QHash<const QLineEdit*, TShownLength> m_shownLengths;
+    // What LoadFromReport showed: the character set is written only when another was chosen.
     QString m_shownCharSet;
     bool m_reportChanged = false;
 };

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -64,6 +65,8 @@ private slots:
     void defaultsAreStoredOnlyWhenConfirmed();
     void unitSwitching_data();
     void unitSwitching();
+    void aUnitChangeKeepsEveryLength_data();
+    void aUnitChangeKeepsEveryLength();
     void unitsAreSetBeforeLengths();
     void paperSize_data();
     void paperSize();
@@ -179,54 +182,127 @@ void TestReportSetup::defaultsAreStoredOnlyWhenConfirmed()
 void TestReportSetup::unitSwitching_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("to"); // chosen one after the other
     QTest::addColumn<bool>("typed");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("across"); // widths, left and right margins, column space
+    QTest::addColumn<QString>("down");   // length, top and bottom margins
 
-    QTest::newRow("MM to Inches") << "MM"
-                                  << "Inches" << false << "25.40"
+    QTest::newRow("MM to Inches") << "MM" << QStringList{"Inches"} << false << "25.40"
+                                  << "1.00"
                                   << "1.00";
-    QTest::newRow("MM to Inches, empty") << "MM"
-                                         << "Inches" << false << ""
+    QTest::newRow("MM to Inches, empty") << "MM" << QStringList{"Inches"} << false << ""
+                                         << "0.00"
                                          << "0.00";
-    QTest::newRow("Inches to MM") << "Inches"
-                                  << "MM" << false << "2"
+    QTest::newRow("Inches to MM") << "Inches" << QStringList{"MM"} << false << "2"
+                                  << "50.80"
                                   << "50.80";
-    QTest::newRow("MM to Pixels: unchanged") << "MM"
-                                             << "Pixels" << false << "25.40"
-                                             << "25.40";
-    QTest::newRow("Pixels to MM: unchanged") << "Pixels"
-                                             << "MM" << false << ""
-                                             << "";
-    // Every text on the way is no unit name, so nothing converts.
-    QTest::newRow("typed letter by letter") << "MM"
-                                            << "Inches" << true << "25.40"
-                                            << "25.40";
+    QTest::newRow("MM to Pixels") << "MM" << QStringList{"Pixels"} << false << "25.40"
+                                  << "96.00"
+                                  << "96.00";
+    QTest::newRow("Pixels to MM") << "Pixels" << QStringList{"MM"} << false << "96"
+                                  << "25.40"
+                                  << "25.40";
+    // Ten characters to the inch across, six lines down.
+    QTest::newRow("MM to Characters") << "MM" << QStringList{"Characters"} << false << "25.40"
+                                      << "10.00"
+                                      << "6.00";
+    QTest::newRow("Characters to Native") << "Characters" << QStringList{"Native"} << false << "3"
+                                          << "76.20"
+                                          << "127.00";
+    // Only the complete name converts, from the last complete name: the texts on the way
+    // name no unit.
+    QTest::newRow("typed letter by letter") << "MM" << QStringList{"Inches"} << true << "25.40"
+                                            << "1.00"
+                                            << "1.00";
+    QTest::newRow("typed, erased and typed again")
+        << "MM" << QStringList{"Inches", "", "Pixels"} << true << "25.40"
+        << "96.00"
+        << "96.00";
+    QTest::newRow("there and back") << "MM" << QStringList{"Pixels", "Characters", "MM"} << false
+                                    << "10"
+                                    << "10.00"
+                                    << "10.00";
 }
 
 void TestReportSetup::unitSwitching()
 {
     QFETCH(QString, from);
-    QFETCH(QString, to);
+    QFETCH(QStringList, to);
     QFETCH(bool, typed);
     QFETCH(QString, text);
-    QFETCH(QString, expected);
+    QFETCH(QString, across);
+    QFETCH(QString, down);
 
     TShellFixture f;
     TfrmReportSetUp d(ApplicationOwner());
     d.FillUnitsCombo(*ReportUnitFromName(from), d.PUnits);
     for (QLineEdit* edit : Lengths(d))
         edit->setText(text);
-    if (typed) {
-        for (int n = 0; n <= to.size(); ++n)
-            d.PUnits->setEditText(to.left(n));
-    } else {
-        d.PUnits->setCurrentIndex(d.PUnits->findText(to));
+    for (const QString& name : to) {
+        if (typed) {
+            for (int n = 0; n <= name.size(); ++n)
+                d.PUnits->setEditText(name.left(n));
+        } else {
+            d.PUnits->setCurrentIndex(d.PUnits->findText(name));
+        }
     }
-    QCOMPARE(d.PUnits->currentText(), to);
-    for (QLineEdit* edit : Lengths(d))
-        QCOMPARE(edit->text(), expected);
+    QCOMPARE(d.PUnits->currentText(), to.last());
+    for (QLineEdit* edit : {d.MLeft, d.MRight, d.CSpace, d.pWidth})
+        QCOMPARE(edit->text(), across);
+    for (QLineEdit* edit : {d.MTop, d.MBottom, d.pLength})
+        QCOMPARE(edit->text(), down);
+}
+
+void TestReportSetup::aUnitChangeKeepsEveryLength_data()
+{
+    QTest::addColumn<QString>("typed"); // into the units box, key by key
+    QTest::addColumn<QString>("chosen"); // from its list
+    QTest::addColumn<int>("units");
+
+    QTest::newRow("Inches chosen") << "" << "Inches" << int(QRTypes::Inches);
+    QTest::newRow("Pixels chosen") << "" << "Pixels" << int(QRTypes::Pixels);
+    QTest::newRow("Characters chosen") << "" << "Characters" << int(QRTypes::Characters);
+    QTest::newRow("Native chosen") << "" << "Native" << int(QRTypes::Native);
+    QTest::newRow("Inches typed") << "Inches" << "" << int(QRTypes::Inches);
+    // A text that names no unit leaves the lengths in the last unit named.
+    QTest::newRow("typed past a name") << "Pixelsx" << "" << int(QRTypes::Pixels);
+    QTest::newRow("Pixels chosen, then no name typed") << "7" << "Pixels" << int(QRTypes::Pixels);
+}
+
+void TestReportSetup::aUnitChangeKeepsEveryLength()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(int, units);
+
+    SetupFixture f;
+    TQRPage* page = f.report->Page();
+    // Values no two-decimal text in any unit gives back.
+    const TQRPage::ValueIndex margins[] = {TQRPage::TopMarginIndex, TQRPage::BottomMarginIndex,
+                                           TQRPage::LeftMarginIndex, TQRPage::RightMarginIndex,
+                                           TQRPage::ColumnSpaceIndex};
+    const long double values[] = {100, 151.5L, 123.456789L, 1.0L / 3, 50};
+    for (size_t i = 0; i < std::size(margins); ++i)
+        page->SetValue(margins[i], values[i]);
+    TfrmReportSetUp d(ApplicationOwner());
+    d.SetReport(f.report);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    d.PUnits->setFocus();
+    if (!chosen.isEmpty())
+        d.PUnits->setCurrentIndex(d.PUnits->findText(chosen));
+    if (!typed.isEmpty()) {
+        d.PUnits->lineEdit()->selectAll();
+        QTest::keyClicks(d.PUnits->lineEdit(), typed);
+    }
+    d.btnOk->click();
+    QCOMPARE(d.ModalResult(), int(mrOk));
+    d.ApplyToReport(f.report);
+    QCOMPARE(int(f.report->Units()), units);
+    for (size_t i = 0; i < std::size(margins); ++i)
+        QCOMPARE(page->Value(margins[i]), values[i]);
 }
 
 void TestReportSetup::unitsAreSetBeforeLengths()
