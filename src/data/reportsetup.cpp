@@ -9,6 +9,7 @@
 #include "design/language.h"
 #include "platform/db/numberformat.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/engine.h"
 #include "platform/report/qrframe.h"
 #include "platform/report/qrunits.h"
 #include "platform/report/quickrep.h"
@@ -308,11 +309,7 @@ void TfrmReportSetUp::BuildControls()
     btnOk->setDefault(true);
     btnCancel = named(new QPushButton(this), "btnCancel");
     btnHelp = named(new QPushButton(this), "btnHelp");
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        // Leaving the edit being typed in formats it first.
-        btnOk->setFocus();
-        SetModalResult(mrOk);
-    });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -604,6 +601,29 @@ void TfrmReportSetUp::WriteControls(const TControlValues& values)
     FColor->SetColor(values.color);
     FOldUnits = values.oldUnits;
     m_shownLengths = values.shownLengths;
+}
+
+void TfrmReportSetUp::btnOkClick()
+{
+    // Leaving the edit being typed in formats it first.
+    btnOk->setFocus();
+    // Such a page prints nothing, and its design window shows no page at all.
+    if (!PageHasRoom()) {
+        MessageDlg(NoRoomToPrintText(), mtError, mbOK);
+        return;
+    }
+    SetModalResult(mrOk);
+}
+
+bool TfrmReportSetUp::PageHasRoom()
+{
+    TQuickRep probe;
+    if (const TQuickRep* report = FReport) {
+        probe.SetUnits(report->Units());
+        probe.Page()->Assign(report->Page());
+    }
+    ApplyToReport(&probe);
+    return PageHasRoomToPrint(probe.Page());
 }
 
 // Only a complete unit name converts, from the last complete one: the texts on the way to a

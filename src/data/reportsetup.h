@@ -64,6 +64,8 @@ public:
     bool IsDefaults() const;
 
     void FormShow();
+    // OK: refused with a message while the page would leave no room to print.
+    void btnOkClick();
     void PUnitsChange();
     void btnColorClick();
     void Language1Init();
@@ -145,6 +147,8 @@ private:
     // The unit the lengths are shown in: the last complete unit name of PUnits.
     std::optional<TQRUnit> ShownUnits() const;
     void ShowLength(QLineEdit* edit, long double tenthMM, TQRUnit units, const QString& text);
+    // Whether the settings, applied, leave room on the page to print.
+    bool PageHasRoom();
     void SelectCharSet(const QString& ident);
     void BuildControls();
 

@@ -125,13 +125,38 @@ bool TQRReportEngine::Prepare()
     return m_error.isEmpty();
 }
 
+namespace {
+
+// A page length as the engine lays it out: a length that is no number counts as 0.
+double pageValue(const TQRPage* page, TQRPage::ValueIndex index)
+{
+    const double v = double(page->Value(index));
+    return std::isfinite(v) ? std::clamp(v, 0.0, kMaxPaper) : 0.0;
+}
+
+} // namespace
+
+bool PageHasRoomToPrint(const TQRPage* page)
+{
+    const double width = pageValue(page, TQRPage::WidthIndex);
+    const double length = pageValue(page, TQRPage::LengthIndex);
+    return width >= 10 && length >= 10 &&
+           pageValue(page, TQRPage::TopMarginIndex) +
+                   pageValue(page, TQRPage::BottomMarginIndex) <
+               length &&
+           page->UsableWidth() > 0;
+}
+
+QString NoRoomToPrintText()
+{
+    return QStringLiteral("The page of the report leaves no room to print: check its paper size "
+                          "and margins.");
+}
+
 bool TQRReportEngine::SetUpGeometry()
 {
     const TQRPage* page = m_report->Page();
-    auto value = [page](TQRPage::ValueIndex index) {
-        const double v = double(page->Value(index));
-        return std::isfinite(v) ? std::clamp(v, 0.0, kMaxPaper) : 0.0;
-    };
+    auto value = [page](TQRPage::ValueIndex index) { return pageValue(page, index); };
     m_paper = QSizeF(value(TQRPage::WidthIndex), value(TQRPage::LengthIndex));
     m_topMargin = value(TQRPage::TopMarginIndex);
     m_bottomMargin = value(TQRPage::BottomMarginIndex);
@@ -140,10 +165,8 @@ bool TQRReportEngine::SetUpGeometry()
     m_columns = std::clamp(page->Columns(), 1, TQRPage::MaxColumns);
     m_columnSpace = value(TQRPage::ColumnSpaceIndex);
     m_columnWidth = std::max(0.0, double(page->ColumnWidth()));
-    if (m_paper.width() < 10 || m_paper.height() < 10 ||
-        m_topMargin + m_bottomMargin >= m_paper.height() || m_usableWidth <= 0) {
-        m_error = QStringLiteral("The page of the report leaves no room to print: check its "
-                                 "paper size and margins.");
+    if (!PageHasRoomToPrint(page)) {
+        m_error = NoRoomToPrintText();
         return false;
     }
     return true;

@@ -22,7 +22,13 @@ class TQRGroup;
 class TQRLoopBand;
 class TQRPageRecorder;
 class TQRSubDetail;
+class TQRPage;
 class TQuickRep;
+
+// Whether the page leaves room to print inside its margins: a run of a page that does not stops
+// with NoRoomToPrintText.
+bool PageHasRoomToPrint(const TQRPage* page);
+QString NoRoomToPrintText();
 
 // Prepares a report into pages of display lists: the bands in their banded order over the
 // records of the report's data set (one detail pass without one), groups broken on their

@@ -6,6 +6,7 @@
 #include "data/lengthedit.h"
 #include "data/reportsetup.h"
 #include "design/colorswatch.h"
+#include "platform/report/engine.h"
 #include "platform/report/qrframe.h"
 #include "platform/settings/reginifile.h"
 
@@ -68,6 +69,8 @@ private slots:
     void aUnitChangeKeepsEveryLength_data();
     void aUnitChangeKeepsEveryLength();
     void unitsAreSetBeforeLengths();
+    void aPageWithoutRoomIsRefused_data();
+    void aPageWithoutRoomIsRefused();
     void paperSize_data();
     void paperSize();
     void labelBit_data();
@@ -317,6 +320,62 @@ void TestReportSetup::unitsAreSetBeforeLengths()
     QCOMPARE(f.report->Units(), QRTypes::Inches);
     QCOMPARE(double(f.report->Page()->Value(TQRPage::TopMarginIndex)), 254.0);
     QVERIFY(f.form->Modified);
+}
+
+void TestReportSetup::aPageWithoutRoomIsRefused_data()
+{
+    QTest::addColumn<bool>("defaults");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("right margin") << false << "MRight"
+                                  << "99999";
+    QTest::newRow("left and right margins fill the width") << false << "MLeft"
+                                                           << "200";
+    QTest::newRow("top margin") << false << "MTop"
+                                << "290";
+    QTest::newRow("defaults for new reports") << true << "MBottom"
+                                              << "5000";
+}
+
+// OK on such a page says why and keeps the setup open; the report is left as it was.
+void TestReportSetup::aPageWithoutRoomIsRefused()
+{
+    QFETCH(bool, defaults);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+
+    SetupFixture f;
+    const QString refusal = QStringLiteral("The page of the report leaves no room to print");
+    const long double right = f.report->Page()->Value(TQRPage::RightMarginIndex);
+    f.dialogs.AnswerModal(
+        mrOk,
+        [&](QWidget* widget) {
+            auto* d = qobject_cast<TfrmReportSetUp*>(widget);
+            QVERIFY(d);
+            auto* length = d->findChild<QLineEdit*>(edit);
+            QVERIFY(length);
+            const QString before = length->text();
+            length->setText(text);
+            d->btnOk->click();
+            QCOMPARE(d->ModalResult(), int(mrNone));
+            QCOMPARE(f.dialogs.MessageTexts().size(), 1);
+            QVERIFY(f.dialogs.MessageTexts().first().startsWith(refusal));
+            // Put right, OK goes through.
+            length->setText(before);
+            d->btnOk->click();
+            QCOMPARE(d->ModalResult(), int(mrOk));
+        },
+        defaults ? QStringLiteral("frmReportSetUp") : QString());
+    f.dialogs.AnswerMessage(mrOk, refusal);
+    if (defaults) {
+        f.main->miNewReportClick();
+        QCOMPARE(TRegIniFile().ReadString(kSection, "Bottom", {}), QStringLiteral("10.00"));
+    } else {
+        QVERIFY(f.main->EditReportSetup(f.report));
+    }
+    QCOMPARE(f.dialogs.Problems(), QStringList());
+    QCOMPARE(f.report->Page()->Value(TQRPage::RightMarginIndex), right);
+    QVERIFY(PageHasRoomToPrint(f.report->Page()));
 }
 
 void TestReportSetup::paperSize_data()
