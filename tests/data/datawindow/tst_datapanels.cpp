@@ -112,6 +112,7 @@ private slots:
     void primaryReportDataSet();
     void dataModuleChoiceAndItsReferences();
     void sqlIsWrittenOnLeavingTheMemo();
+    void sqlEditsKeepTheParameters();
     void everyEditMarksTheReport_data();
     void everyEditMarksTheReport();
     void dataViewsOpenAndCloseTheirDataSet();
@@ -558,6 +559,51 @@ void TestDataPanels::sqlIsWrittenOnLeavingTheMemo()
     window->SQLSQL->setPlainText(QStringLiteral("SELECT * FROM Products"));
     SelectNode(window, setup.table1);
     QCOMPARE(setup.query1->SQL(), QStringList({"SELECT * FROM Products"}));
+}
+
+void TestDataPanels::sqlEditsKeepTheParameters()
+{
+    TDataWindowFixture fixture;
+    TMasterSetup setup(fixture);
+    TfrmKelDataBase* window = setup.window;
+    TQuery* query = setup.query1;
+    query->SetSQL({"SELECT * FROM Orders WHERE CustNo = :CustNo", "AND OrderNo > :OrderNo"});
+    query->Params().FindParam("CustNo")->SetAsInteger(1221);
+    TParam* orderNo = query->Params().FindParam("OrderNo");
+    orderNo->SetDataType(ftSmallint);
+    orderNo->SetBound(false);
+    TShellFixture::Activate(window);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SelectNode(window, query);
+    // Typed over in the memo: the parameters swap places, one goes, one comes.
+    window->SQLSQL->setFocus();
+    window->SQLSQL->selectAll();
+    QTest::keyClicks(window->SQLSQL,
+                     QStringLiteral("SELECT * FROM Orders WHERE OrderNo > :ORDERNO AND CustNo = "
+                                    ":CustNo AND SaleDate > :Since"));
+    window->SqlName->setFocus();
+    QCOMPARE(query->ParamCount(), 3);
+    const TParam* custNo = query->Params().FindParam("CustNo");
+    QVERIFY(custNo);
+    QCOMPARE(custNo->DataType(), ftInteger);
+    QCOMPARE(custNo->AsInteger(), 1221);
+    QVERIFY(custNo->Bound());
+    orderNo = query->Params().FindParam("OrderNo");
+    QVERIFY(orderNo);
+    QCOMPARE(orderNo->DataType(), ftSmallint);
+    QVERIFY(!orderNo->Bound());
+    QVERIFY(orderNo->IsNull());
+    const TParam* since = query->Params().FindParam("Since");
+    QVERIFY(since);
+    QCOMPARE(since->DataType(), ftUnknown);
+    QVERIFY(!since->Bound());
+    // Gone from the text, gone from the query.
+    window->SQLSQL->setFocus();
+    window->SQLSQL->setPlainText(QStringLiteral("SELECT * FROM Orders WHERE CustNo = :CustNo"));
+    window->SqlName->setFocus();
+    QCOMPARE(query->ParamCount(), 1);
+    QCOMPARE(query->Params().Items(0)->AsInteger(), 1221);
 }
 
 void TestDataPanels::everyEditMarksTheReport_data()
