@@ -15,6 +15,39 @@ void TControl::SetBounds(int left, int top, int width, int height)
     setGeometry(left, top, std::max(0, width), std::max(0, height));
 }
 
+int TControl::StreamedBound(TBound bound) const
+{
+    switch (bound) {
+    case TBound::Left:
+        return Left();
+    case TBound::Top:
+        return Top();
+    case TBound::Width:
+        return Width();
+    case TBound::Height:
+        return Height();
+    }
+    return 0;
+}
+
+void TControl::SetStreamedBound(TBound bound, int value)
+{
+    switch (bound) {
+    case TBound::Left:
+        SetLeft(value);
+        break;
+    case TBound::Top:
+        SetTop(value);
+        break;
+    case TBound::Width:
+        SetWidth(value);
+        break;
+    case TBound::Height:
+        SetHeight(value);
+        break;
+    }
+}
+
 TControl* TControl::Parent() const
 {
     return qobject_cast<TControl*>(parentWidget());

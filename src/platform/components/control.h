@@ -12,10 +12,10 @@ class TControl : public QWidget, public TComponent
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(qint32 Tag READ Tag WRITE SetTag)
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int Left READ StreamedLeft WRITE SetStreamedLeft)
+    Q_PROPERTY(int Top READ StreamedTop WRITE SetStreamedTop)
+    Q_PROPERTY(int Width READ StreamedWidth WRITE SetStreamedWidth)
+    Q_PROPERTY(int Height READ StreamedHeight WRITE SetStreamedHeight)
 
 public:
     explicit TControl(TComponent* owner, QWidget* parent = nullptr);
@@ -30,6 +30,20 @@ public:
     void SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
     void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
     virtual void SetBounds(int left, int top, int width, int height);
+
+    // Left, Top, Width and Height as streams read and write them: the control's place and size,
+    // unless the control keeps what its file said (a self-sizing label, a report on its form).
+    enum class TBound { Left, Top, Width, Height };
+    virtual int StreamedBound(TBound bound) const;
+    virtual void SetStreamedBound(TBound bound, int value);
+    int StreamedLeft() const { return StreamedBound(TBound::Left); }
+    int StreamedTop() const { return StreamedBound(TBound::Top); }
+    int StreamedWidth() const { return StreamedBound(TBound::Width); }
+    int StreamedHeight() const { return StreamedBound(TBound::Height); }
+    void SetStreamedLeft(int value) { SetStreamedBound(TBound::Left, value); }
+    void SetStreamedTop(int value) { SetStreamedBound(TBound::Top, value); }
+    void SetStreamedWidth(int value) { SetStreamedBound(TBound::Width, value); }
+    void SetStreamedHeight(int value) { SetStreamedBound(TBound::Height, value); }
 
     // The parent in the component sense: the parent widget when it is a control.
     TControl* Parent() const;

@@ -69,6 +69,14 @@ QRectF TQRCustomLabel::DesignBox() const
     return QRTextSizedBox(stored, DesignText(), QFontMetricsF(Font()->ToQFont()), Alignment());
 }
 
+int TQRCustomLabel::StreamedBound(TBound bound) const
+{
+    if (!SizesItself() || (bound != TBound::Left && bound != TBound::Width))
+        return TQRPrintable::StreamedBound(bound);
+    const QRect stored = PixelBox(TQRPrintable::DesignBox());
+    return bound == TBound::Left ? stored.left() : stored.width();
+}
+
 void TQRCustomLabel::SetCaption(const QString& value)
 {
     if (value == m_caption)

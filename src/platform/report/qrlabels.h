@@ -35,6 +35,9 @@ public:
     // A new size of a label that sizes itself is undone at once, as printing would undo it.
     void SetBounds(int left, int top, int width, int height) override;
     QRectF DesignBox() const override;
+    // A label that sizes itself is shown in the box it prints in, but its file keeps the stored
+    // Left and Width, as its Size does, until an edit sizes it again.
+    int StreamedBound(TBound bound) const override;
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& value);

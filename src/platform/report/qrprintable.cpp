@@ -164,14 +164,19 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height)
     UpdateGeometry();
 }
 
-void TQRPrintable::UpdateGeometry()
+QRect TQRPrintable::PixelBox(const QRectF& box) const
 {
     const int zoom = ReportZoom();
     auto px = [zoom](double v) { return int(std::lround(QRUnits::TenthMMToPixels(v, zoom))); };
-    const QRectF box = DesignBox();
+    return QRect(px(box.left()), px(box.top()), std::max(0, px(box.width())),
+                 std::max(0, px(box.height())));
+}
+
+void TQRPrintable::UpdateGeometry()
+{
+    const QRect box = PixelBox(DesignBox());
     m_placing = true;
-    setGeometry(px(box.left()), px(box.top()), std::max(0, px(box.width())),
-                std::max(0, px(box.height())));
+    setGeometry(box);
     m_placing = false;
 }
 

@@ -88,6 +88,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // Moves the widget to its design box at the report's zoom.
     void UpdateGeometry();
+    // A box in tenths of a millimetre (on the band) in pixels at the report's zoom.
+    QRect PixelBox(const QRectF& box) const;
     // Where the design surface shows the printable (tenths of a millimetre, on its band): its
     // Size; a label that sizes itself shows the box it prints in.
     virtual QRectF DesignBox() const;

@@ -12,6 +12,7 @@
 #include "platform/report/qrbands.h"
 #include "platform/report/qrlabels.h"
 #include "platform/report/qrpage.h"
+#include "platform/report/qrunits.h"
 #include "platform/report/quickrep.h"
 
 #include <QRegularExpression>
@@ -64,6 +65,42 @@ QRectF printedBox(TQuickRep* report, TColor colour)
     return {};
 }
 
+// The Left and Width lines of the printable `name` in `text` (-1 when missing), and the left and
+// width its Size.Values give, in pixels at `zoom` (-1 without them).
+struct TStoredWidth
+{
+    int left = -1;
+    int width = -1;
+    int sizeLeft = -1;
+    int sizeWidth = -1;
+};
+
+TStoredWidth storedWidth(const QByteArray& text, const QString& name, int zoom)
+{
+    TStoredWidth found;
+    const QRegularExpression block(
+        QStringLiteral("object %1: \\w+\\n((?:.*\\n)*?)\\s*end\\n").arg(name));
+    const QString lines = block.match(QString::fromLatin1(text)).captured(1);
+    auto number = [&lines](const char* pattern) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QLatin1String(pattern), QRegularExpression::MultilineOption)
+                .match(lines);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    found.left = number("^\\s*Left = (-?\\d+)$");
+    found.width = number("^\\s*Width = (\\d+)$");
+    static const QRegularExpression size(
+        QStringLiteral("Size\\.Values = \\(\\s*(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+([^)\\s]+)\\)"));
+    if (const QRegularExpressionMatch m = size.match(lines); m.hasMatch()) {
+        auto px = [zoom](const QString& value) {
+            return int(std::lround(QRUnits::TenthMMToPixels(value.toDouble(), zoom)));
+        };
+        found.sizeLeft = px(m.captured(2));
+        found.sizeWidth = px(m.captured(4));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestForeignLayout : public QObject
@@ -77,6 +114,8 @@ private slots:
     void marginsInTheirPlace();
     void bandsOfRealReportsStayAtTheTopMargin_data();
     void bandsOfRealReportsStayAtTheTopMargin();
+    void selfSizingLabelsKeepTheirStoredWidth_data();
+    void selfSizingLabelsKeepTheirStoredWidth();
 
 private:
     TfrmKelDesign* Open(const QByteArray& text, const QString& fileName = "made-elsewhere.KTX");
@@ -194,6 +233,74 @@ void TestForeignLayout::bandsOfRealReportsStayAtTheTopMargin()
     QCOMPARE(band->y(), top);
     // Every band is written back where it was stored.
     QCOMPARE(bandTops(Saved(form)), stored);
+}
+
+void TestForeignLayout::selfSizingLabelsKeepTheirStoredWidth_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // of the report, then of the printable Label1
+    QTest::addColumn<int>("zoom");
+    auto label = [](int left, int width, const QByteArray& rest, int zoom = 100) {
+        return "    Zoom = " + QByteArray::number(zoom) +
+               "\n    object Title: TQRBand\n      Height = 40\n      BandType = rbTitle\n"
+               "      object Label1: TQRLabel\n        Left = " +
+               QByteArray::number(left) +
+               "\n        Top = 4\n        Width = " + QByteArray::number(width) +
+               "\n        Height = 17\n" + rest;
+    };
+    QTest::newRow("stored narrower than its caption")
+        << label(20, 60, "        Caption = 'A rather long caption for sixty pixels'\n") << 100;
+    QTest::newRow("right-aligned, stored wider")
+        << label(300, 160, "        Alignment = taRightJustify\n        Caption = 'Total'\n")
+        << 100;
+    QTest::newRow("centred, stored narrower")
+        << label(300, 20, "        Alignment = taCenter\n        Caption = 'A centred caption'\n")
+        << 100;
+    QTest::newRow("a data text")
+        << label(20, 30, "        DataField = 'CustomerName'\n").replace("TQRLabel", "TQRDBText")
+        << 100;
+    QTest::newRow("right-aligned at zoom 150")
+        << label(300, 240, "        Alignment = taRightJustify\n        Caption = 'Total'\n", 150)
+        << 150;
+}
+
+void TestForeignLayout::selfSizingLabelsKeepTheirStoredWidth()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, zoom);
+    const QByteArray file = "object frmKelDesign: TfrmKelDesign\n  object QuickRep: TQuickRep\n" +
+                            lines + "      end\n    end\n  end\nend\n";
+    const TStoredWidth stored = storedWidth(file, QStringLiteral("Label1"), zoom);
+    TfrmKelDesign* form = Open(file);
+    QVERIFY(form);
+    auto* label =
+        qobject_cast<TQRCustomLabel*>(form->FindComponent(QStringLiteral("Label1"))->object());
+    QVERIFY(label && label->SizesItself());
+    // Shown in the box it prints in, which is not the stored one.
+    QVERIFY(label->width() != stored.width);
+
+    // Written back as read, and its Size says the same.
+    QByteArray saved = Saved(form);
+    TStoredWidth written = storedWidth(saved, QStringLiteral("Label1"), zoom);
+    QCOMPARE(written.left, stored.left);
+    QCOMPARE(written.width, stored.width);
+    QCOMPARE(written.sizeLeft, stored.left);
+    QCOMPARE(written.sizeWidth, stored.width);
+    TfrmKelDesign* again = Open(saved, QStringLiteral("again.KTX"));
+    QVERIFY(again);
+    QCOMPARE(again->FindComponent(QStringLiteral("Label1"))->object()->property("geometry"),
+             QVariant(label->geometry()));
+    // (The window's own lines are the window's place on this screen.)
+    auto components = [](const QByteArray& text) { return text.mid(text.indexOf("\n  object ")); };
+    QCOMPARE(components(Saved(again, QStringLiteral("saved-again.KTX"))), components(saved));
+
+    // Edited, it is written in the box it is shown in.
+    label->SetCaption(QStringLiteral("Another caption"));
+    saved = Saved(form);
+    written = storedWidth(saved, QStringLiteral("Label1"), zoom);
+    QCOMPARE(written.left, label->x());
+    QCOMPARE(written.width, label->width());
+    QCOMPARE(written.sizeLeft, label->x());
+    QCOMPARE(written.sizeWidth, label->width());
 }
 
 QTEST_MAIN(TestForeignLayout)
