@@ -106,6 +106,8 @@ void TKelReader::ReaderError(TReader& /*reader*/, const QString& message, bool& 
 
 void TKelReader::AskAboutKept()
 {
+    // One message for all that is kept.
+    QStringList told;
     if (!UnknownClasses().isEmpty()) {
         QString text =
             QStringLiteral("This file holds objects of classes this program does not "
@@ -117,8 +119,14 @@ void TKelReader::AskAboutKept()
                 text += QStringLiteral("\n%1, inside %2, is opened for editing and saved back in "
                                        "its place.")
                             .arg(read.Component, read.Around.last());
-        ShowMessage(text);
+        told << text;
     }
+    if (ReadInherited())
+        told << QStringLiteral("This form inherits from a form that is not here, so what that "
+                               "form sets is not shown.\nSaving writes back what this file holds "
+                               "and what is changed.");
+    if (!told.isEmpty())
+        ShowMessage(told.join(QLatin1Char('\n')));
     // One question per class and property name, in the order they were first met.
     struct Group
     {

@@ -24,9 +24,10 @@ public:
 
     void ReaderSetName(TReader& reader, TComponent* component, QString& name);
     void ReaderError(TReader& reader, const QString& message, bool& handled);
-    // After reading: says once which unknown classes were kept, and asks once per class and
-    // property name about the unknown properties, naming where they occur. Cancel stops with
-    // an EReadError; what was read is the caller's to drop.
+    // After reading: says once which unknown classes were kept and whether the form inherits from
+    // one that is not here, and asks once per class and property name about the unknown
+    // properties, naming where they occur. Cancel stops with an EReadError; what was read is the
+    // caller's to drop.
     void AskAboutKept();
 
 private:

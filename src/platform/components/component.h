@@ -111,9 +111,12 @@ public:
     virtual void SetParentComponent(TComponent* /*parent*/) {}
     // A child stored with a position ("[n]" in text) is moved there after it was read.
     virtual void SetChildOrder(TComponent* /*child*/, int /*order*/) {}
-    // Unknown properties and objects of other classes read with this component; null when none.
+    // How the file this component was read from held it (unknown properties, objects of other
+    // classes, its header flags, the properties read); null when it was not read from a file.
     const TKeptStream* KeptStream() const { return m_kept.get(); }
     TKeptStream& Kept();
+    // Forgets the file the component was read from (a root read again).
+    void ClearKept() { m_kept.reset(); }
 
 protected:
     void FreeNotify(TComponent* dying) override;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "valuetypes.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 // What a component stream held that this program does not know, kept with the component it was
@@ -28,8 +32,19 @@ struct TKeptObject
     int Levels = 0;
 };
 
+// How a component was streamed in the file it was read from, so that it is written back so.
 struct TKeptStream
 {
     QList<TKeptProperty> Properties;
     QList<TKeptObject> Objects;
+    // "inherited" or "inline" (an ancestor form that is not here holds the rest) and the "[n]"
+    // order index, as the object's header had them.
+    TFilerFlags Flags;
+    qint64 ChildPos = -1;
+    // Our properties the file held (case-folded, with their nested path): written back even
+    // where they equal a fresh object's values.
+    QSet<QString> Read;
+    // Of an inherited or inline object, every property as streamed once it was read: what
+    // differs from these at saving has changed since.
+    QHash<QString, QByteArray> AsRead;
 };

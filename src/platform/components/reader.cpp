@@ -7,6 +7,7 @@
 #include "identconsts.h"
 #include "persistent.h"
 #include "propertykind.h"
+#include "writer.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -303,6 +304,9 @@ TComponent* TReader::ReadRootComponent(TComponent* root)
     try {
         root->SetComponentState(csReading | csLoading, true);
         m_loaded.append(guard);
+        if (KeepUnknown)
+            root->ClearKept();
+        NoteHeader(root, header);
         SetComponentName(root, root->Designing() ? header.name : UniqueRootName(root, header.name),
                          headerAt);
         ReadProperties(root, 0);
@@ -333,6 +337,7 @@ void TReader::ReadRootInto(TComponent* owner, TComponent* component)
     try {
         component->SetComponentState(csReading | csLoading, true);
         m_loaded.append(guard);
+        NoteHeader(component, header);
         QString name = header.name;
         if (OnSetName)
             OnSetName(*this, component, name);
@@ -426,6 +431,7 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         // Only a component found by name can have been read before: a made one is new.
         if (created || !m_loaded.contains(guard))
             m_loaded.append(guard);
+        NoteHeader(component, header);
         ReadProperties(component, depth);
         m_parent = component->GetChildParent();
         if (TComponent* childOwner = component->GetChildOwner())
@@ -433,7 +439,9 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         ReadChildren(component, depth + 1);
         m_owner = savedOwner;
         m_parent = savedParent;
-        if (header.flags.testFlag(ffChildPos) && m_parent)
+        // Kept, the index is written back; the stream order stays, as the siblings it counts
+        // are those of an ancestor form that is not here.
+        if (header.flags.testFlag(ffChildPos) && m_parent && !KeepUnknown)
             m_parent->SetChildOrder(component,
                                     int(std::clamp<qint64>(header.position, 0, 1 << 20)));
     } catch (...) {
@@ -444,6 +452,26 @@ TComponent* TReader::ReadComponent(int depth, TComponent* streamParent, int posi
         throw;
     }
     return component;
+}
+
+void TReader::NoteHeader(TComponent* component, const TBinaryInput::Header& header)
+{
+    if (!KeepUnknown)
+        return;
+    const TFilerFlags flags = header.flags & (ffInherited | ffInline | ffChildPos);
+    if (!flags && !component->KeptStream())
+        return;
+    TKeptStream& kept = component->Kept();
+    kept.Flags = flags;
+    kept.ChildPos = flags.testFlag(ffChildPos) ? header.position : -1;
+    if (flags & (ffInherited | ffInline))
+        m_inherited = true;
+}
+
+void TReader::NoteRead(TComponent* component, const QString& name)
+{
+    if (KeepUnknown && component)
+        component->Kept().Read.insert(name.toCaseFolded());
 }
 
 void TReader::NoteUnknownClass(const QString& className)
@@ -564,6 +592,7 @@ void TReader::ReadProperty(QObject* instance, int depth)
         if (property.isValid() && PropertyKind(property) != TPropertyKind::Persistent) {
             try {
                 ReadPropertyValue(target, property, depth);
+                NoteRead(keptTarget, name);
             } catch (const EReadError& e) {
                 PropertyError(e.Message(), valueStart, depth);
             }
@@ -581,6 +610,7 @@ void TReader::ReadProperty(QObject* instance, int depth)
                 ReadListEnd();
                 if (!property.write(target, lines))
                     m_in.ErrorAt(valueStart, QStringLiteral("Property %1 cannot be set").arg(name));
+                NoteRead(keptTarget, name);
             } catch (const EReadError& e) {
                 PropertyError(e.Message(), valueStart, depth);
             }
@@ -594,8 +624,10 @@ void TReader::ReadProperty(QObject* instance, int depth)
         component->DefineProperties(*this);
     else if (auto* persistent = qobject_cast<TPersistent*>(target))
         persistent->DefineProperties(*this);
-    if (m_propName.isEmpty())
+    if (m_propName.isEmpty()) {
+        NoteRead(keptTarget, name);
         return;
+    }
     m_propName.clear();
     if (keptTarget) {
         m_lastKnown = previousKnown;
@@ -825,5 +857,16 @@ void TReader::FinishLoading()
             if (object)
                 component->SetComponentState(csReading | csLoading, false);
         }
+    }
+    // What an inherited object holds once read, to tell at saving what has changed since.
+    for (const QPointer<QObject>& object : loaded) {
+        TComponent* component = object ? AsComponent(object.data()) : nullptr;
+        const TKeptStream* kept = component ? component->KeptStream() : nullptr;
+        if (!kept || !(kept->Flags & (ffInherited | ffInline)))
+            continue;
+        QHash<QString, QByteArray> values;
+        for (auto& [name, value] : StreamedValues(component, m_root))
+            values.insert(name, std::move(value));
+        component->Kept().AsRead = std::move(values);
     }
 }

@@ -81,6 +81,9 @@ public:
         QStringList Around; // the names of the kept objects around it, outermost first
     };
     const QList<TReadInside>& ReadInside() const { return m_readInside; }
+    // With KeepUnknown: the stream held "inherited" or "inline" objects, which describe only
+    // what differs from an ancestor form that is not here.
+    bool ReadInherited() const { return m_inherited; }
 
     // Reads signature and root object into `root`, or into a new instance of the stored class
     // (owned by nobody; the caller owns it) when `root` is null. The root keeps its stored name
@@ -146,6 +149,9 @@ private:
     void KeepUnknownObject(const TBinaryInput::Header& header, qsizetype headerAt, int depth,
                            TComponent* streamParent, int position);
     void NoteUnknownClass(const QString& className);
+    // With KeepUnknown, what the component's header and properties were in the stream.
+    void NoteHeader(TComponent* component, const TBinaryInput::Header& header);
+    void NoteRead(TComponent* component, const QString& name);
     bool KeepProperty(const QString& name, qsizetype valueStart, int depth);
     void ReadProperties(TComponent* component, int depth);
     void ReadProperty(QObject* instance, int depth);
@@ -173,6 +179,7 @@ private:
     QStringList m_unknownClasses;
     QList<TReadInside> m_readInside;
     QList<QPointer<QObject>> m_loaded; // read components, in read order
+    bool m_inherited = false;
     // Components read under another name than the stream's, by the stream's name case-folded.
     QHash<QString, QPointer<QObject>> m_renamed;
 };

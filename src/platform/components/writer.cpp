@@ -1,5 +1,6 @@
 #include "writer.h"
 
+#include "binaryinput.h"
 #include "classes.h"
 #include "collection.h"
 #include "exceptions.h"
@@ -172,6 +173,7 @@ void TWriter::DefineBinaryProperty(const QString& name, const TBinaryReadProc&,
 void TWriter::WriteRootComponent(TComponent* root)
 {
     m_root = root;
+    m_asRead = true;
     WriteSignature();
     WriteComponent(root);
 }
@@ -191,8 +193,10 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
     const bool wasWriting = component->ComponentState().testFlag(csWriting);
     component->SetComponentState(csWriting, true);
     try {
-        m_out.WriteHeader({}, -1, component->ClassName(), component->Name());
         const TKeptStream* kept = component->KeptStream();
+        const TFilerFlags flags = m_asRead && kept ? kept->Flags : TFilerFlags();
+        m_out.WriteHeader(flags, flags.testFlag(ffChildPos) ? kept->ChildPos : -1,
+                          component->ClassName(), component->Name());
         m_kept = kept && !kept->Properties.isEmpty() ? kept : nullptr;
         m_keptComponent = component->object();
         m_keptWritten = QList<bool>(m_kept ? m_kept->Properties.size() : 0, false);
@@ -202,8 +206,13 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
             for (qsizetype i = 0; i < m_kept->Properties.size(); ++i)
                 m_keptByAnchor[m_kept->Properties.at(i).After.toCaseFolded()].append(i);
         m_lastWritten.clear();
-        WriteProperties(component->object(), DefaultInstance(component->object()), QString(),
-                        depth);
+        m_read = kept ? &kept->Read : nullptr;
+        if (flags & (ffInherited | ffInline))
+            WriteInheritedProperties(component, *kept);
+        else
+            WriteProperties(component->object(), DefaultInstance(component->object()), QString(),
+                            depth);
+        m_read = nullptr;
         if (m_kept)
             WriteRemainingKeptProperties();
         m_kept = nullptr;
@@ -251,6 +260,51 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         throw;
     }
     component->SetComponentState(csWriting, wasWriting);
+}
+
+void TWriter::WriteAllProperties(TComponent* component)
+{
+    WriteProperties(component->object(), nullptr, QString(), 0);
+}
+
+bool TWriter::WasRead(const QString& name, TPropertyKind kind) const
+{
+    if (!m_read || m_read->isEmpty() || m_collectionDepth > 0)
+        return false;
+    const QString streamed =
+        kind == TPropertyKind::StringList ? name + QStringLiteral(".Strings") : name;
+    return m_read->contains(streamed.toCaseFolded());
+}
+
+void TWriter::WriteInheritedProperties(TComponent* component, const TKeptStream& kept)
+{
+    for (const auto& [name, value] : StreamedValues(component, m_root)) {
+        const auto asRead = kept.AsRead.constFind(name);
+        if (!kept.Read.contains(name.toCaseFolded()) && asRead != kept.AsRead.constEnd() &&
+            *asRead == value)
+            continue;
+        m_path.clear();
+        WritePropName(name);
+        m_out.WriteRaw(value.constData(), value.size());
+    }
+}
+
+QList<std::pair<QString, QByteArray>> StreamedValues(TComponent* component, TComponent* root)
+{
+    // Written without a fresh instance to compare with, every stored property is written.
+    QByteArray bytes;
+    TWriter writer(bytes);
+    writer.SetRoot(root);
+    writer.WriteAllProperties(component);
+    QList<std::pair<QString, QByteArray>> values;
+    TBinaryInput input(bytes);
+    while (!input.AtEnd()) {
+        const QString name = QString::fromLatin1(input.ReadShortString());
+        const qsizetype at = input.Position();
+        input.SkipValue(1);
+        values.append({name, input.Slice(at, input.Position())});
+    }
+    return values;
 }
 
 const QObject* TWriter::DefaultInstance(const QObject* instance)
@@ -344,7 +398,7 @@ void TWriter::WriteProperties(const QObject* instance, const QObject* defaults, 
             break;
         }
         if (defaults && !always.contains(name) && value == defaultValue &&
-            !(writeTogether && together.contains(name)))
+            !(writeTogether && together.contains(name)) && !WasRead(path + name, kind))
             continue;
         switch (kind) {
         case TPropertyKind::Integer:

@@ -3,12 +3,16 @@
 #include "binaryoutput.h"
 #include "component.h"
 #include "filer.h"
+#include "propertykind.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 // Writes components as a binary component stream (see ObjectBinaryToText for the text form).
 // Published properties (Q_PROPERTYs after the Qt base class's, in declaration order) are
@@ -19,6 +23,12 @@
 // Value kinds: see TPropertyKind (propertykind.h); a read-only TPersistent* property is
 // written as dotted names, a TCollection* as a collection, a component pointer as a name
 // ("Name", "Owner" for the root, "Module.Name" for another root's component).
+//
+// A component read from a file writes back the properties the file held for it even where they
+// equal the fresh instance's. Written as a stream's root (a file), an object read as "inherited"
+// or "inline" keeps that keyword and its "[n]" index and writes only what the file held for it
+// and what changed since (its ancestor, which is not here, holds the rest); written on its own
+// (a clipboard block), every component is a whole object.
 class TWriter : public TFiler
 {
 public:
@@ -32,6 +42,8 @@ public:
     // signature before and an end-of-list marker after, as a clipboard block does.
     void WriteComponent(TComponent* component);
     void SetRoot(TComponent* root) { m_root = root; }
+    // Every stored property of `component`, whatever its value, without an end marker.
+    void WriteAllProperties(TComponent* component);
 
     void WriteSignature();
     void WriteListBegin();
@@ -60,6 +72,8 @@ public:
 
 private:
     void WriteComponentAt(TComponent* component, int depth);
+    // What the file held for an inherited or inline object and what changed since.
+    void WriteInheritedProperties(TComponent* component, const TKeptStream& kept);
     void WriteProperties(const QObject* instance, const QObject* defaults, const QString& path,
                          int depth);
     void WriteCollection(const QObject* collection, int depth);
@@ -69,6 +83,8 @@ private:
     void WriteKeptProperties(const QString& after);
     void WriteRemainingKeptProperties();
     bool IsReferenceSetNow(const QString& name);
+    // Whether the file the component was read from held the property (`name` with its path).
+    bool WasRead(const QString& name, TPropertyKind kind) const;
     void WriteKeptObject(const TKeptObject& object);
 
     TBinaryOutput m_out;
@@ -79,6 +95,12 @@ private:
     QList<bool> m_keptWritten;
     QHash<QString, QList<qsizetype>> m_keptByAnchor; // case-folded anchor -> kept indexes
     QHash<QString, bool> m_referenceSet;             // case-folded name -> a link set since
-    QString m_lastWritten; // the last property name written for the kept component
+    QString m_lastWritten;                 // the last property name written for the kept component
+    const QSet<QString>* m_read = nullptr; // the properties read for the component written
+    bool m_asRead = false; // a file: objects keep their "inherited", "inline" and "[n]"
     int m_collectionDepth = 0;
 };
+
+// Every stored property of `component` as a stream holds it, whatever its value (names with their
+// nested path, in stream order), references relative to `root`.
+QList<std::pair<QString, QByteArray>> StreamedValues(TComponent* component, TComponent* root);

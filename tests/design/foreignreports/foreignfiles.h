@@ -2,7 +2,12 @@
 
 // Small report files as other programs write them, shared by the tests of files made elsewhere.
 
+#include "platform/components/binaryinput.h"
+#include "platform/components/objecttext.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -50,4 +55,68 @@ inline const QByteArray BandSize = "      Size.Values = (\n"
                                    "        105.833333333333300000\n"
                                    "        1899.708333333333000000)\n"
                                    "      BandType = rbTitle\n";
+
+// Each object of a binary stream by its name (a repeated name gets "#2", "#3" ...), with its
+// properties by name and their values as streamed.
+using TObjectValues = QHash<QString, QMap<QByteArray, QByteArray>>;
+
+inline void collectObjects(TBinaryInput& in, TObjectValues& objects, int depth)
+{
+    const TBinaryInput::Header header = in.ReadHeader();
+    QString key = header.name;
+    for (int i = 2; objects.contains(key); ++i)
+        key = header.name + QLatin1Char('#') + QString::number(i);
+    QMap<QByteArray, QByteArray>& values = objects[key];
+    while (in.PeekByte() != 0) {
+        const QByteArray name = in.ReadShortString();
+        const qsizetype at = in.Position();
+        in.SkipValue(depth);
+        values.insert(name, in.Slice(at, in.Position()));
+    }
+    in.ReadByte();
+    while (in.PeekByte() != 0)
+        collectObjects(in, objects, depth + 1);
+    in.ReadByte();
+}
+
+inline TObjectValues objectValues(const QByteArray& binary)
+{
+    TObjectValues objects;
+    TBinaryInput in(binary);
+    in.ReadSignature();
+    collectObjects(in, objects, 0);
+    return objects;
+}
+
+// The property values of `original` that `saved` lacks or holds otherwise, as "Object.Property"
+// (empty: every one is there as read).
+inline QStringList lostValues(const QByteArray& original, const QByteArray& saved)
+{
+    const TObjectValues before = objectValues(ObjectTextToBinary(original));
+    const TObjectValues after = objectValues(ObjectTextToBinary(saved));
+    QStringList lost;
+    for (auto object = before.begin(); object != before.end(); ++object) {
+        const QMap<QByteArray, QByteArray> written = after.value(object.key());
+        for (auto value = object->begin(); value != object->end(); ++value)
+            if (written.value(value.key()) != *value)
+                lost << object.key() + QLatin1Char('.') + QString::fromLatin1(value.key());
+    }
+    lost.sort();
+    return lost;
+}
+
+// The properties `saved` holds for the objects named that `original` did not hold for them.
+inline QStringList addedValues(const QByteArray& original, const QByteArray& saved,
+                               const QStringList& objects)
+{
+    const TObjectValues before = objectValues(ObjectTextToBinary(original));
+    const TObjectValues after = objectValues(ObjectTextToBinary(saved));
+    QStringList added;
+    for (const QString& object : objects)
+        for (const QByteArray& name : after.value(object).keys())
+            if (!before.value(object).contains(name))
+                added << object + QLatin1Char('.') + QString::fromLatin1(name);
+    return added;
+}
+
 } // namespace foreignfiles

@@ -171,6 +171,25 @@ void TestForeignReports::openedAndSavedAsMade_data()
                           "    ReportTitle = 'Orders'\n", "        DataSet = Elsewhere.Orders\n",
                           "        DataField = 'OrderNo'\n"}
         << QByteArrayList{};
+    QTest::newRow("lines that hold a fresh object's values are written back")
+        << windowFile("    PrinterSettings.Collate = 0\n"
+                      "    PrevFormStyle = fsNormal\n" +
+                      LabelHead + "      TransparentBand = False\n" + BandSize +
+                      "      KeepOnOnePage = False\n"
+                      "    end\n"
+                      "    object Detail: TQRSubDetail\n"
+                      "      Height = 40\n"
+                      "      Master = Owner\n"
+                      "      PrintBefore = False\n"
+                      "    end\n")
+        << 0
+        << QByteArrayList{"    PrinterSettings.Collate = 0\n",
+                          "    PrevFormStyle = fsNormal\n",
+                          "      TransparentBand = False\n",
+                          "      KeepOnOnePage = False\n",
+                          "      Height = 40\n",
+                          "      PrintBefore = False\n"}
+        << QByteArrayList{};
     QTest::newRow("Enabled of a band and of a printable")
         << windowFile(LabelHead +
                       "      Size.Values = (\n        105.833333333333300000\n"
@@ -680,6 +699,17 @@ void TestForeignReports::fixtureReports()
     static const QRegularExpression foreignLines(
         QStringLiteral("^(On[A-Z]\\w* =|Before\\w* =|After\\w* =|XL\\w* =|ExportAs =|DataSet =)"));
     QCOMPARE(linesStarting(text, foreignLines), linesStarting(original, foreignLines));
+    // A second round gives the same file. The window itself stands where the window system put
+    // it; what it holds is the same.
+    m_files.FreeWindows();
+    TfrmKelDesign* again = m_files.NewWindow();
+    QVERIFY(again->LoadFromFile(saved));
+    const QString savedAgain = m_files.Path(QStringLiteral("fixture-saved-again.KTX"));
+    QVERIFY(again->SaveToFile(savedAgain));
+    auto components = [](const QByteArray& bytes) {
+        return bytes.mid(bytes.indexOf("\n  object "));
+    };
+    QCOMPARE(components(fileBytes(savedAgain)), components(text));
 }
 
 QTEST_MAIN(TestForeignReports)

@@ -1,6 +1,7 @@
 // What another program's report file holds is written back where it stood: objects of classes
-// this program does not know between the siblings they stood between, and saving twice gives
-// the same file.
+// this program does not know between the siblings they stood between, objects of an inherited
+// form under their "inherited" or "inline" keyword and "[n]" index with only what the file held
+// for them; saving twice gives the same file.
 
 #include "../reportfilefixture.h"
 #include "foreignfiles.h"
@@ -8,8 +9,11 @@
 #include "design/designform.h"
 #include "platform/components/objecttext.h"
 #include "platform/dialogs/scripteddialoghandler.h"
+#include "platform/report/qrlabels.h"
+#include "platform/report/quickrep.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace foreignfiles;
 
@@ -48,6 +52,64 @@ QByteArray components(const QByteArray& bytes)
     return text >= 0 ? bytes.mid(text) : bytes.mid(bytes.indexOf("\x09TQuickRep"));
 }
 
+const QByteArray TitleSize = "        Size.Values = (\n"
+                             "          44.979166666666670000\n"
+                             "          211.666666666666700000\n"
+                             "          21.166666666666670000\n"
+                             "          568.854166666666800000)\n";
+
+// A form that describes only what differs from its ancestor, which is not here; qrExport is of a
+// class this program does not know.
+const QByteArray InheritedForm = "inherited frmInvoice: TfrmInvoice\n"
+                                 "  Caption = 'Invoice'\n"
+                                 "  inherited QRInvoice: TQuickRep\n"
+                                 "    Tag = 1\n"
+                                 "    DataSet = cdsInvoice\n"
+                                 "    Functions.DATA = (\n"
+                                 "      '0'\n"
+                                 "      '0'\n"
+                                 "      #39#39)\n"
+                                 "    Units = Native\n"
+                                 "    inherited qrbFooter: TQRBand\n"
+                                 "      Size.Values = (\n"
+                                 "        105.833333333333300000\n"
+                                 "        1899.708333333333000000)\n"
+                                 "      inherited qrsDate: TQRSysData\n" +
+                                 TitleSize +
+                                 "        FontSize = 8\n"
+                                 "      end\n"
+                                 "      inherited qrlTitle: TQRLabel\n" +
+                                 TitleSize +
+                                 "        Caption = 'Invoice'\n"
+                                 "        FontSize = 10\n"
+                                 "      end\n"
+                                 "      object qrlNote: TQRLabel [2]\n"
+                                 "        Left = 10\n"
+                                 "        Top = 4\n"
+                                 "        Width = 60\n"
+                                 "        Height = 17\n"
+                                 "        AutoSize = False\n"
+                                 "        Caption = 'Note'\n"
+                                 "      end\n"
+                                 "    end\n"
+                                 "    object qrbTitle: TQRBand [0]\n"
+                                 "      Height = 40\n"
+                                 "      BandType = rbTitle\n"
+                                 "    end\n"
+                                 "    inline qrbDetail: TQRBand\n"
+                                 "      Size.Values = (\n"
+                                 "        52.916666666666670000\n"
+                                 "        1899.708333333333000000)\n"
+                                 "    end\n"
+                                 "    inherited qrExport: TQRTextFilter\n"
+                                 "      Left = 8\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+
+// The objects of InheritedForm read from it as "inherited" or "inline".
+const QStringList InheritedObjects{"QRInvoice", "qrbFooter", "qrsDate", "qrlTitle", "qrbDetail"};
+
 } // namespace
 
 class TestStreamPlaces : public QObject
@@ -59,10 +121,15 @@ private slots:
     void cleanup();
     void keptObjectsStayBetweenTheirSiblings_data();
     void keptObjectsStayBetweenTheirSiblings();
+    void anInheritedFormIsWrittenBackAsItWasRead_data();
+    void anInheritedFormIsWrittenBackAsItWasRead();
 
 private:
-    // Opens `file` (text or binary) and saves it; the saved bytes.
-    QByteArray openAndSave(const QByteArray& file, bool binary, const QString& name);
+    // Opens `file` (text or binary), lets `edit` change it and saves it; the saved bytes and
+    // the messages shown on opening.
+    QByteArray openAndSave(const QByteArray& file, bool binary, const QString& name,
+                           QStringList* messages = nullptr,
+                           const std::function<void(TfrmKelDesign*)>& edit = {});
 
     TReportFileFixture m_files;
 };
@@ -77,7 +144,9 @@ void TestStreamPlaces::cleanup()
     m_files.FreeWindows();
 }
 
-QByteArray TestStreamPlaces::openAndSave(const QByteArray& file, bool binary, const QString& name)
+QByteArray TestStreamPlaces::openAndSave(const QByteArray& file, bool binary, const QString& name,
+                                         QStringList* messages,
+                                         const std::function<void(TfrmKelDesign*)>& edit)
 {
     const QString suffix = binary ? QStringLiteral(".KRP") : QStringLiteral(".KTX");
     const QString path = m_files.Path(name + suffix);
@@ -88,6 +157,10 @@ QByteArray TestStreamPlaces::openAndSave(const QByteArray& file, bool binary, co
     TfrmKelDesign* form = m_files.NewWindow();
     if (!form->LoadFromFile(path))
         return {};
+    if (messages)
+        *messages = dialogs.MessageTexts();
+    if (edit)
+        edit(form);
     const QString saved = m_files.Path(name + QStringLiteral("-saved") + suffix);
     const bool written = form->SaveToFile(saved);
     // The next window is the only one again, so it keeps the stored name.
@@ -119,6 +192,55 @@ void TestStreamPlaces::keptObjectsStayBetweenTheirSiblings()
         QCOMPARE(components(openAndSave(saved, binary, QStringLiteral("again"))),
                  components(saved));
     }
+}
+
+void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("text") << false;
+    QTest::newRow("binary") << true;
+}
+
+void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead()
+{
+    QFETCH(bool, binary);
+    auto asText = [binary](const QByteArray& bytes) {
+        return binary ? ObjectBinaryToText(bytes) : bytes;
+    };
+    const QByteArray file = binary ? ObjectTextToBinary(InheritedForm) : InheritedForm;
+
+    // One message tells of the class kept and of the ancestor that is not here.
+    QStringList messages;
+    const QByteArray saved =
+        asText(openAndSave(file, binary, QStringLiteral("inherited"), &messages));
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("TQRTextFilter")) &&
+                 messages.first().contains(QStringLiteral("inherits from a form that is not here")),
+             qPrintable(messages.first()));
+
+    // Keywords and indexes where they were, what was read as it was read, nothing added to the
+    // inherited objects.
+    QCOMPARE(objectLines(saved), objectLines(InheritedForm));
+    QCOMPARE(lostValues(InheritedForm, saved), QStringList());
+    QCOMPARE(addedValues(InheritedForm, saved, InheritedObjects), QStringList());
+    QCOMPARE(components(asText(openAndSave(binary ? ObjectTextToBinary(saved) : saved, binary,
+                                           QStringLiteral("again")))),
+             components(saved));
+
+    // What changed since is written too, and only that.
+    const QByteArray edited = asText(
+        openAndSave(file, binary, QStringLiteral("edited"), nullptr, [](TfrmKelDesign* form) {
+            form->Report->SetTag(2);
+            auto* label =
+                qobject_cast<TQRLabel*>(form->FindComponent(QStringLiteral("qrlTitle"))->object());
+            label->SetPrintableEnabled(false);
+            label->SetTransparent(true);
+        }));
+    QCOMPARE(lostValues(InheritedForm, edited), QStringList{"QRInvoice.Tag"});
+    QCOMPARE(addedValues(InheritedForm, edited, InheritedObjects),
+             (QStringList{"qrlTitle.Enabled", "qrlTitle.Transparent"}));
+    QVERIFY(edited.contains("    Tag = 2\n"));
 }
 
 QTEST_MAIN(TestStreamPlaces)
