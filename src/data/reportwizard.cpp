@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -145,6 +146,10 @@ TfrmReportWizard::TfrmReportWizard(TComponent* owner) : TForm(owner)
     TblM->SetName(QStringLiteral("TblM"));
     SqlM = new TQuery(this);
     SqlM->SetName(QStringLiteral("SqlM"));
+    TblD = new TTable(this);
+    TblD->SetName(QStringLiteral("TblD"));
+    SqlD = new TQuery(this);
+    SqlD->SetName(QStringLiteral("SqlD"));
     m_lengthFilter = new TLengthEditFilter(this);
     for (auto& f : m_sampleFonts)
         f = std::make_unique<TFont>();
@@ -190,6 +195,8 @@ void TfrmReportWizard::Language1Init()
     SetCaptionText(FieldsCaption, 32409);
     group(PrintArrange, 32410, 32411);
     ExtraBands->setTitle(LoadMessageText(32413));
+    SetCaptionText(Summary, 32414);
+    SetCaptionText(Pagefooter, 32415);
     SetCaptionText(lbAvailibleFields, 32416);
     SetCaptionText(lbFieldsToPrint, 32417);
     SetCaptionText(FontsCaption, 32418);
@@ -313,7 +320,7 @@ void TfrmReportWizard::LeaveStep(int newStep, bool& stay)
         return;
     }
     if (IsTableStep(FStep)) {
-        ExtraBands->setVisible(false);
+        ExtraBands->setVisible(ReportOptions->ItemIndex() != 1);
         TblM->Close();
         TblM->SetDatabaseName(tblDataBase->Text());
         TblM->SetIndexName(TblIndex->ItemIndex() <= 0 ? QString() : TblIndex->Text());

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -158,6 +159,8 @@ public:
     QLabel* FieldsCaption = nullptr;
     TWizardRadioGroup* PrintArrange = nullptr;
     QGroupBox* ExtraBands = nullptr;
+    QCheckBox* Summary = nullptr;
+    QCheckBox* Pagefooter = nullptr;
     QLabel* lbAvailibleFields = nullptr;
     QLabel* lbFieldsToPrint = nullptr;
     QListWidget* AvailibleFields = nullptr;
@@ -185,6 +188,7 @@ public:
     QLabel* DFontCaption = nullptr;
     QLabel* DFontFields = nullptr;
     QList<TKelButton*> StyleButtons; // SpeedButton1..3, 5..7, 9..11, 13..15 by Tag
+    QList<TKelButton*> TransparentButtons; // MTransparent1..4, one per row, without effect
     // Page 5.
     QLabel* lbLabels = nullptr;
     QGroupBox* gbMargins = nullptr;
@@ -218,6 +222,9 @@ public:
     TLanguage* Language1 = nullptr;
     TTable* TblM = nullptr;
     TQuery* SqlM = nullptr;
+    // The detail table and query of a master-detail report the wizard does not make.
+    TTable* TblD = nullptr;
+    TQuery* SqlD = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

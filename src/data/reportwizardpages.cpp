@@ -9,6 +9,7 @@
 #include "platform/report/qrlabels.h"
 #include "platform/resources/glyphs.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,10 +141,18 @@ void TfrmReportWizard::BuildPages()
         auto* layout = new QGridLayout(page);
         FieldsCaption = CaptionLabel("FieldsCaption", page);
         PrintArrange = new TWizardRadioGroup("PrintArrange", 2, page);
+        // The extra bands have no effect on the report. Hidden until a table is chosen for a
+        // simple report.
         ExtraBands = new QGroupBox(page);
         ExtraBands->setObjectName(QStringLiteral("ExtraBands"));
-        // The extra bands have no effect; the group stays as the page shows it.
         ExtraBands->setVisible(false);
+        Summary = new QCheckBox(ExtraBands);
+        Summary->setObjectName(QStringLiteral("Summary"));
+        Pagefooter = new QCheckBox(ExtraBands);
+        Pagefooter->setObjectName(QStringLiteral("Pagefooter"));
+        auto* extra = new QVBoxLayout(ExtraBands);
+        extra->addWidget(Summary);
+        extra->addWidget(Pagefooter);
         lbAvailibleFields = CaptionLabel("lbAvailibleFields", page, false);
         lbFieldsToPrint = CaptionLabel("lbFieldsToPrint", page, false);
         AvailibleFields = new QListWidget(page);
@@ -183,7 +192,8 @@ void TfrmReportWizard::BuildPages()
         right->addWidget(MoveDown);
         right->addStretch();
         layout->addWidget(FieldsCaption, 0, 0, 1, 4);
-        layout->addWidget(PrintArrange, 1, 0, 1, 4);
+        layout->addWidget(PrintArrange, 1, 0);
+        layout->addWidget(ExtraBands, 1, 2, 1, 2);
         layout->addWidget(lbAvailibleFields, 2, 0);
         layout->addWidget(lbFieldsToPrint, 2, 2);
         layout->addWidget(AvailibleFields, 3, 0);
@@ -244,6 +254,15 @@ void TfrmReportWizard::BuildPages()
                     grid->addWidget(b, r, 2 + s);
                     StyleButtons.append(b);
                 }
+                // Printables the wizard makes are always transparent: this one has no effect.
+                auto* transparent = new TKelButton(this, box);
+                transparent->setObjectName(QStringLiteral("MTransparent%1").arg(tag));
+                transparent->SetGroupIndex(200 + tag);
+                transparent->SetAllowAllUp(true);
+                transparent->LoadGlyph(QStringLiteral("KEL_TRANSPARENT"));
+                transparent->setFixedSize(25, 25);
+                grid->addWidget(transparent, r, 5);
+                TransparentButtons.append(transparent);
                 sample = CaptionLabel(ln, box, false);
                 sample->setText(QStringLiteral("ABCDE abcde"));
                 sample->setAutoFillBackground(true);
@@ -252,8 +271,8 @@ void TfrmReportWizard::BuildPages()
                 palette.setColor(QPalette::WindowText, Qt::black);
                 sample->setPalette(palette);
                 sample->setMinimumHeight(36);
-                grid->addWidget(sample, r, 5);
-                grid->setColumnStretch(5, 1);
+                grid->addWidget(sample, r, 6);
+                grid->setColumnStretch(6, 1);
             };
             row(0, firstTag, name1, size1, sample1, n1, s1, l1);
             row(1, firstTag + 1, name2, size2, sample2, n2, s2, l2);

@@ -17,6 +17,8 @@
 #include "platform/report/preview.h"
 #include "platform/resources/stringtable.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -157,6 +159,8 @@ private slots:
     void verticalLayoutWithCaptions();
     void mailingLabels();
     void queryReportCopiesSqlAndParameters();
+    void controlsWithoutEffect_data();
+    void controlsWithoutEffect();
     void wizardCommand();
     void screenshots();
 };
@@ -542,6 +546,69 @@ void TestWizard::queryReportCopiesSqlAndParameters()
     QVERIFY(copied);
     QCOMPARE(copied->DataType(), ftInteger);
     QCOMPARE(copied->Value().toInt(), 1221);
+}
+
+void TestWizard::controlsWithoutEffect_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("extraBands"); // shown on the fields page
+    QTest::newRow("simple list") << 0 << true;
+    QTest::newRow("mailing labels") << 1 << false;
+}
+
+// The transparency buttons, the extra bands, the detail data sets: there, and whatever they are
+// set to, the report is built as without them.
+void TestWizard::controlsWithoutEffect()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, extraBands);
+    std::vector<QStringList> bands;
+    for (const bool touched : {false, true}) {
+        WizardFixture f;
+        TfrmReportWizard* wizard = f.wizard.get();
+        QVERIFY(dynamic_cast<TTable*>(wizard->FindComponent("TblD")));
+        QVERIFY(dynamic_cast<TQuery*>(wizard->FindComponent("SqlD")));
+        // One beside each font row: the caption and field rows of the master, then the detail.
+        const QGroupBox* groups[] = {wizard->MasterSettings, wizard->MasterSettings,
+                                     wizard->DetailSettings, wizard->DetailSettings};
+        QList<TKelButton*> transparent;
+        for (int i = 0; i < 4; ++i) {
+            auto* button = wizard->findChild<TKelButton*>(QStringLiteral("MTransparent%1").arg(i + 1));
+            QVERIFY(button);
+            QCOMPARE(button->parentWidget(), groups[i]);
+            QVERIFY(!button->Glyph().isNull());
+            transparent.append(button);
+        }
+        auto* summary = wizard->ExtraBands->findChild<QCheckBox*>(QStringLiteral("Summary"));
+        auto* footer = wizard->ExtraBands->findChild<QCheckBox*>(QStringLiteral("Pagefooter"));
+        QVERIFY(summary && footer);
+        QCOMPARE(summary->text(), QStringLiteral("Summaryband"));
+        QCOMPARE(footer->text(), QStringLiteral("Pagefooterband"));
+
+        f.Start(kind, 0);
+        f.ChooseTable(QStringLiteral("Customers"));
+        QCOMPARE(wizard->PageIndex(), int(TfrmReportWizard::pgFields));
+        QCOMPARE(wizard->ExtraBands->isVisibleTo(wizard), extraBands);
+        f.ChooseFields({QStringLiteral("CustNo"), QStringLiteral("Company")});
+        if (touched) {
+            summary->setChecked(true);
+            footer->setChecked(true);
+            wizard->btnNextClick();
+            for (TKelButton* button : transparent)
+                button->click();
+            QVERIFY(transparent.first()->Down());
+        }
+        TCustomKelDesignForm* form = f.Finish();
+        QVERIFY(form);
+        QStringList built;
+        for (TQRCustomBand* band : form->Report->BandList())
+            built.append(QStringLiteral("%1 %2").arg(int(band->BandType())).arg(band->Height()));
+        for (TComponent* component : form->ComponentList())
+            if (auto* printable = qobject_cast<TQRPrintable*>(component->object()))
+                built.append(printable->Name() + (printable->Transparent() ? " clear" : " solid"));
+        bands.push_back(built);
+    }
+    QCOMPARE(bands.at(1), bands.at(0));
 }
 
 void TestWizard::wizardCommand()
