@@ -4,6 +4,7 @@
 #include "data/datawindow.h"
 #include "platform/resources/glyphs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -220,4 +221,10 @@ void TfrmKelDataBase::BuildReportPanel()
     connect(cbPrimaryReportTable, &QComboBox::currentTextChanged, this,
             [this] { cbPrimaryReportTableChange(); });
     cbPrimaryReportTable->installEventFilter(this);
+    // Focus coming back from another window or from a popup list is no entry into the panel.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && now && old->window() == this && pnlReport->isAncestorOf(now) &&
+            !pnlReport->isAncestorOf(old))
+            pnlReportEnter();
+    });
 }

@@ -139,7 +139,7 @@ void TfrmKelDataBase::RenameFrom(QLineEdit* box)
             Modified();
         } catch (const std::exception&) {
             MarkNameRefused(box, true);
-            QApplication::beep();
+            MessageBeep();
         }
     } else {
         MarkNameRefused(box, false);
@@ -182,7 +182,7 @@ void TfrmKelDataBase::edDMNameChange()
         Modified();
     } catch (const std::exception&) {
         MarkNameRefused(edDMName, true);
-        QApplication::beep();
+        MessageBeep();
     }
 }
 
@@ -198,7 +198,7 @@ void TfrmKelDataBase::TblDataBaseNameChange()
     try {
         table->SetDatabaseName(text);
     } catch (const std::exception& e) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     Modified();
@@ -245,7 +245,7 @@ void TfrmKelDataBase::tblTableNameChange()
     try {
         table->SetTableName(text);
     } catch (const std::exception&) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     Modified();
@@ -291,7 +291,7 @@ void TfrmKelDataBase::tblIndexNameChange()
     try {
         table->SetIndexName(indexName);
     } catch (const std::exception&) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     Modified();
@@ -307,7 +307,7 @@ void TfrmKelDataBase::SqlDataBaseNameChange()
     try {
         query->SetDatabaseName(text);
     } catch (const std::exception&) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     Modified();
@@ -379,7 +379,7 @@ void TfrmKelDataBase::tblMasterTableChange()
         return;
     // Checked before anything is cleared: a refused link keeps the old one whole.
     if (source && table->WouldLinkCircularly(source)) {
-        QApplication::beep();
+        MessageBeep();
         const QSignalBlocker blocker(tblMasterTable);
         TDataSource* old = table->MasterSource();
         tblMasterTable->setEditText(DataSetCaption(old ? old->DataSet() : nullptr));
@@ -405,7 +405,7 @@ void TfrmKelDataBase::SqlMasterTableChange()
     if (source == query->DataSource())
         return;
     if (source && query->WouldLinkCircularly(source)) {
-        QApplication::beep();
+        MessageBeep();
         const QSignalBlocker blocker(SqlMasterTable);
         TDataSource* old = query->DataSource();
         SqlMasterTable->setEditText(DataSetCaption(old ? old->DataSet() : nullptr));
@@ -501,6 +501,11 @@ void TfrmKelDataBase::cbDataModulesChange()
     ClearReferencesInto(design, previous);
     design->SetDataModule(module);
     Modified();
+}
+
+void TfrmKelDataBase::pnlReportEnter()
+{
+    MessageBeep();
 }
 
 void TfrmKelDataBase::FormActivate()

@@ -135,6 +135,8 @@ public:
     void cbPrimaryReportTableChange();
     void cbDataModulesChange();
     void edDMNameChange();
+    // The focus entering the report panel from elsewhere in the window.
+    void pnlReportEnter();
     void TblExecuteClick();
     void SqlExecuteClick();
     void SQLParamsClick();

@@ -2,6 +2,7 @@
 
 #include "qtdialoghandler.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 namespace {
@@ -123,4 +124,14 @@ bool PrinterDialog(QPrinter& printer, TPrinterDialogKind kind)
 TModalResult ShowModalForm(QWidget* form)
 {
     return form ? DialogHandler().ShowModal(form) : mrCancel;
+}
+
+void TDialogHandler::Beep()
+{
+    QApplication::beep();
+}
+
+void MessageBeep()
+{
+    DialogHandler().Beep();
 }

@@ -98,6 +98,8 @@ public:
     // for another widget its "ModalResult" property once it is hidden (mrCancel for mrNone).
     // TForm::ShowModal comes here too while a scripted handler is installed.
     virtual TModalResult ShowModal(QWidget* form) = 0;
+    // The system's warning sound.
+    virtual void Beep();
 };
 
 // The installed handler, or the default one that shows Qt's dialogs.
@@ -134,3 +136,5 @@ std::optional<QColor> ColorDialog(const QColor& initial);
 std::optional<QFont> FontDialog(const QFont& initial);
 bool PrinterDialog(QPrinter& printer, TPrinterDialogKind kind);
 TModalResult ShowModalForm(QWidget* form);
+// MessageBeep: the warning sound, through the handler so that a test hears it.
+void MessageBeep();

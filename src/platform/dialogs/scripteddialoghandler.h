@@ -61,6 +61,8 @@ public:
     QStringList MessageTexts() const;
     int PendingAnswers() const { return int(m_answers.size()); }
     QStringList Problems() const { return m_problems; }
+    // The warning sounds given so far.
+    int Beeps() const { return m_beeps; }
 
     TModalResult Message(const TMessageRequest& request) override;
     TFileAnswer File(const TFileRequest& request) override;
@@ -68,6 +70,7 @@ public:
     std::optional<QFont> Font(const QFont& initial) override;
     bool Printer(QPrinter& printer, TPrinterDialogKind kind) override;
     TModalResult ShowModal(QWidget* form) override;
+    void Beep() override { ++m_beeps; }
 
 private:
     struct TAnswer
@@ -91,6 +94,7 @@ private:
     QList<TAnswer> m_answers;
     QList<TRequest> m_requests;
     QStringList m_problems;
+    int m_beeps = 0;
     TDialogHandler* m_previous = nullptr;
     TShowModalHook m_previousFormHook;
 };

@@ -110,6 +110,7 @@ private slots:
     void aCircularMasterIsRefusedAndTheOldLinkKept_data();
     void aCircularMasterIsRefusedAndTheOldLinkKept();
     void primaryReportDataSet();
+    void enteringTheReportPanelBeeps();
     void dataModuleChoiceAndItsReferences();
     void sqlIsWrittenOnLeavingTheMemo();
     void sqlEditsKeepTheParameters();
@@ -209,10 +210,12 @@ void TestDataPanels::aClearedNameIsRefused()
     QCOMPARE(edit->text(), name);
     edit->setFocus();
     edit->selectAll();
+    const int beeps = fixture.dialogs.Beeps();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), QString());
     QCOMPARE(named->Name(), name);
     QVERIFY(edit->styleSheet().contains(QStringLiteral("red")));
+    QCOMPARE(fixture.dialogs.Beeps(), beeps + 1);
     // Leaving the empty box keeps the name, and typing a good one takes it.
     window->Files->setFocus();
     QCOMPARE(named->Name(), name);
@@ -497,6 +500,39 @@ void TestDataPanels::primaryReportDataSet()
     QCOMPARE(report->DataSet(), setup.table2);
     choose(window->cbPrimaryReportTable, QStringLiteral("( None )"));
     QCOMPARE(report->DataSet(), nullptr);
+}
+
+void TestDataPanels::enteringTheReportPanelBeeps()
+{
+    TDataWindowFixture fixture;
+    TMasterSetup setup(fixture);
+    TfrmKelDataBase* window = setup.window;
+    TShellFixture::Activate(window);
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SelectNode(window, nullptr);
+    window->Files->setFocus();
+    QCOMPARE(fixture.dialogs.Beeps(), 0);
+    // In from the tree: one beep; moving on inside the panel, none.
+    QLineEdit* primary = window->cbPrimaryReportTable->lineEdit();
+    QTest::mouseClick(primary, Qt::LeftButton, {}, QPoint(4, primary->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), window->cbPrimaryReportTable);
+    QCOMPARE(fixture.dialogs.Beeps(), 1);
+    window->cbDataModules->setFocus(Qt::TabFocusReason);
+    QCOMPARE(fixture.dialogs.Beeps(), 1);
+    // The focus coming back from a list or another window is no entry.
+    clickEntry(window->cbPrimaryReportTable, QStringLiteral("Table2"));
+    QCOMPARE(setup.design->Report->DataSet(), setup.table2);
+    QCOMPARE(fixture.dialogs.Beeps(), 1);
+    // Out to the tree and in again.
+    window->Files->setFocus(Qt::BacktabFocusReason);
+    window->cbDataModules->setFocus(Qt::TabFocusReason);
+    QCOMPARE(fixture.dialogs.Beeps(), 2);
+    // The table panel does not beep.
+    SelectNode(window, setup.table1);
+    window->Files->setFocus();
+    window->TblName->setFocus(Qt::TabFocusReason);
+    QCOMPARE(fixture.dialogs.Beeps(), 2);
 }
 
 void TestDataPanels::dataModuleChoiceAndItsReferences()
