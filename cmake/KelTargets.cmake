@@ -31,8 +31,8 @@ function(kel_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 60)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINK})
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/modalguard.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LINK})
     target_compile_definitions(${name} PRIVATE
         KEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         KEL_FIXTURES_DIR="${KEL_FIXTURES_DIR}"

@@ -65,6 +65,14 @@ public:
     void SetPatience(int ms) { m_patience = ms; }
     // The window came, was answered and closed.
     bool Answered() const { return m_state == TState::Done; }
+    // Some driver lives: modal windows are its to answer or close.
+    static bool AnyAlive() { return !Drivers().isEmpty(); }
+
+    static QWidget* VisibleModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() ? modal : nullptr;
+    }
 
     static QString Describe(const QWidget* window)
     {
@@ -111,12 +119,6 @@ private:
             if (driver->m_state == TState::Waiting)
                 return driver;
         return nullptr;
-    }
-
-    static QWidget* VisibleModal()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal->isVisible() ? modal : nullptr;
     }
 
     bool IsOpen() const { return m_window && m_window->isVisible() && !m_hidden; }

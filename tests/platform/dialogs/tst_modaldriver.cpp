@@ -28,6 +28,7 @@ private slots:
     void aWindowOpenedWhileAnsweringIsClosed();
     void aWindowThatNeverComesFailsWithinThePatience();
     void aDriverLeftUnusedFails();
+    void aModalWindowThatNobodyAwaitsIsClosedWithinSeconds();
 };
 
 namespace {
@@ -159,6 +160,16 @@ void TestModalDriver::aDriverLeftUnusedFails()
     }
     QCOMPARE(reports.texts.size(), 1);
     QVERIFY(reports.Has(QStringLiteral("the warning never came up")));
+}
+
+void TestModalDriver::aModalWindowThatNobodyAwaitsIsClosedWithinSeconds()
+{
+    // Every test has the guard: a real dialog where the test scripted none fails and is closed.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unanswered"),
+                    QStringLiteral("Nobody answers this"), QMessageBox::Ok);
+    QEXPECT_FAIL("", "the guard fails the test that leaves a window unanswered", Continue);
+    box.exec();
+    QVERIFY(!box.isVisible());
 }
 
 QTEST_MAIN(TestModalDriver)
