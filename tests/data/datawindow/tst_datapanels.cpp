@@ -62,6 +62,15 @@ void choose(QComboBox* box, const QString& text)
     box->setCurrentIndex(index);
 }
 
+// Shows the window as the active one, so that the focus and the popup lists behave as they do
+// for a user.
+bool makeActive(QWidget* window)
+{
+    TShellFixture::Activate(window);
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 // Opens the box's list with a click on its arrow and clicks the entry `text` in it, as a user
 // chooses with the mouse.
 void clickEntry(QComboBox* box, const QString& text)
@@ -201,9 +210,7 @@ void TestDataPanels::aClearedNameIsRefused()
                                                           : setup.query1;
     const QString name = named->Name();
     setup.design->Report->SetDataSet(setup.table1);
-    TShellFixture::Activate(window);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(makeActive(window));
     SelectNode(window, module ? nullptr : dynamic_cast<TDataSet*>(named));
     auto* edit = window->findChild<QLineEdit*>(box);
     QVERIFY(edit && edit->isVisible());
@@ -414,9 +421,7 @@ void TestDataPanels::mastersChosenWithTheMouse()
     } else if (box == QLatin1String("tblMasterTable")) {
         detail = setup.table2;
     }
-    TShellFixture::Activate(window);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(makeActive(window));
     SelectNode(window, detail);
     auto* combo = window->findChild<QComboBox*>(box);
     QVERIFY(combo && combo->isVisible());
@@ -507,9 +512,7 @@ void TestDataPanels::enteringTheReportPanelBeeps()
     TDataWindowFixture fixture;
     TMasterSetup setup(fixture);
     TfrmKelDataBase* window = setup.window;
-    TShellFixture::Activate(window);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(makeActive(window));
     SelectNode(window, nullptr);
     window->Files->setFocus();
     QCOMPARE(fixture.dialogs.Beeps(), 0);
@@ -573,9 +576,7 @@ void TestDataPanels::sqlIsWrittenOnLeavingTheMemo()
     TDataWindowFixture fixture;
     TMasterSetup setup(fixture);
     TfrmKelDataBase* window = setup.window;
-    TShellFixture::Activate(window);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(makeActive(window));
     SelectNode(window, setup.query1);
     // The memo shows the system's fixed font, whose letters all take the same width; some
     // monospaced fonts do not say so of themselves, so their pitch flag is not asked.
@@ -608,9 +609,7 @@ void TestDataPanels::sqlEditsKeepTheParameters()
     TParam* orderNo = query->Params().FindParam("OrderNo");
     orderNo->SetDataType(ftSmallint);
     orderNo->SetBound(false);
-    TShellFixture::Activate(window);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(makeActive(window));
     SelectNode(window, query);
     // Typed over in the memo: the parameters swap places, one goes, one comes.
     window->SQLSQL->setFocus();
