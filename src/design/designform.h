@@ -8,8 +8,10 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QScrollArea;
 class QStatusBar;
@@ -133,6 +135,12 @@ public:
     void DefineProperties(TFiler& filer) override;
     void ReadDataModule(TReader& reader);
     void WriteDataModule(TWriter& writer);
+    // A form of another program read as the file's root keeps its class (Kept().ClassName) and
+    // the place and size it was read with: this window's own place on the screen is not the
+    // form's. This program's windows write where they are.
+    int StreamedBound(TBound bound) const override;
+    void SetStreamedBound(TBound bound, int value) override;
+    bool IsPropertyStored(const QString& name) const override;
 
     bool Closing = false;
     int UpdateCount = 0;
@@ -143,6 +151,9 @@ public:
     int SelectionIndex = -1;
     bool FieldListValid = false;
     QString FileName;
+    // The file's root was the report itself, as in reports made elsewhere: it is written so
+    // again, under the class name it had.
+    bool ReportRoot = false;
     // The window's caption as the file gave it (a form of another program has one), written
     // back as it was; the title bar shows the report's title or file name instead.
     QString FileCaption;
@@ -161,12 +172,16 @@ protected:
     void ReleaseOverlay();
 
 private:
+    // Forgets what the last file read said about its root.
+    void ForgetFileRoot();
+    bool ForeignRoot() const;
     void DrawMoveFeedback(int dx, int dy);
     void EraseMoveFeedback();
 
     // Guarded: the hook lives with the main window, which may go first.
     QPointer<TKelDesigner> m_designer;
     QPointer<TFeedbackOverlay> m_overlay;
+    std::array<std::optional<int>, 4> m_fileBounds; // by TBound, as the file's root had them
 };
 
 // The concrete design window: a status line under a scroll area that holds the report.

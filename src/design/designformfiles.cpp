@@ -161,6 +161,7 @@ bool TCustomKelDesignForm::LoadFromFile(const QString& fileName)
     BeforeLoad();
     FileName = AbsoluteName(fileName);
     FreeComponents();
+    ForgetFileRoot();
     FileCaption.clear();
     setWindowTitle(QString());
     bool read = false;
@@ -179,6 +180,7 @@ bool TCustomKelDesignForm::LoadFromFile(const QString& fileName)
     if (!read) {
         // Nothing half-read stays: the window is left empty, with a fresh report.
         FreeComponents();
+        ForgetFileRoot();
         DataModule = nullptr;
         FileName.clear();
         FileCaption.clear();
@@ -256,6 +258,45 @@ void TCustomKelDesignForm::ReadDataModule(TReader& reader)
 void TCustomKelDesignForm::WriteDataModule(TWriter& writer)
 {
     writer.WriteString(DataModule ? DataModule->Name() : QString());
+}
+
+// --- the root of a form made elsewhere ---
+
+bool TCustomKelDesignForm::ForeignRoot() const
+{
+    const TKeptStream* kept = KeptStream();
+    return kept && !kept->ClassName.isEmpty();
+}
+
+void TCustomKelDesignForm::ForgetFileRoot()
+{
+    ReportRoot = false;
+    m_fileBounds = {};
+    if (KeptStream())
+        Kept().ClassName.clear();
+}
+
+int TCustomKelDesignForm::StreamedBound(TBound bound) const
+{
+    const std::optional<int>& stored = m_fileBounds.at(size_t(bound));
+    return ForeignRoot() && stored ? *stored : TForm::StreamedBound(bound);
+}
+
+void TCustomKelDesignForm::SetStreamedBound(TBound bound, int value)
+{
+    if (ComponentState().testFlag(csReading))
+        m_fileBounds.at(size_t(bound)) = value;
+    TForm::SetStreamedBound(bound, value);
+}
+
+bool TCustomKelDesignForm::IsPropertyStored(const QString& name) const
+{
+    // What the form did not say about its place and size, it does not say after saving either.
+    static const QStringList bounds{QStringLiteral("Left"), QStringLiteral("Top"),
+                                    QStringLiteral("Width"), QStringLiteral("Height")};
+    if (const qsizetype index = bounds.indexOf(name); index >= 0 && ForeignRoot())
+        return m_fileBounds.at(size_t(index)).has_value();
+    return TForm::IsPropertyStored(name);
 }
 
 // --- data ---

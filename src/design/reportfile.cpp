@@ -272,6 +272,10 @@ void ReadReportStream(TCustomKelDesignForm* form, const QByteArray& data, qsizet
         auto* report = new TQuickRep(form);
         report->setParent(form);
         reader.ReadRootInto(form, report);
+        // Written back as the file's root, under its own class.
+        form->ReportRoot = true;
+        if (className != report->ClassName())
+            report->Kept().ClassName = className;
     } else {
         // The window's report may stand inside a panel or the like of another program: the
         // first one found there is the window's, unless the window holds one of its own. The
@@ -284,6 +288,8 @@ void ReadReportStream(TCustomKelDesignForm* form, const QByteArray& data, qsizet
             return true;
         };
         reader.ReadRootComponent(form);
+        if (className.compare(form->ClassName(), Qt::CaseInsensitive) != 0)
+            form->Kept().ClassName = className;
     }
     reader.AskAboutKept();
 }
@@ -371,7 +377,12 @@ QByteArray ReportFileBytes(TComponent* form, bool text, const QString& dmName,
         out = ReportFileHeadBytes(dmName, dmFile);
     QByteArray binary;
     TWriter writer(binary);
-    writer.WriteRootComponent(form);
+    // A report that was its file's root stays the root, holding what the window holds.
+    auto* window = dynamic_cast<TCustomKelDesignForm*>(form);
+    if (window && window->ReportRoot && window->Report)
+        writer.WriteRootFrom(form, window->Report);
+    else
+        writer.WriteRootComponent(form);
     out.append(text ? SavedText(binary, QStringLiteral("report"),
                                 QStringLiteral("Nothing was written; save it as a binary report "
                                                "(KRP) instead."))
@@ -435,6 +446,12 @@ bool ReadReportFile(TCustomKelDesignForm* form, const QString& fileName)
         ReadReportStream(form, ObjectTextToBinary(data.mid(head.StreamOffset)), 0);
     else
         ReadReportStream(form, data, head.StreamOffset);
+    // A report root has no window to name its data module: the header does.
+    if (form->ReportRoot && !form->DataModule && head.Present) {
+        TComponent* module = FindApplicationComponent(head.DataModuleName);
+        if (module && qobject_cast<TKelDataModule*>(module->object()))
+            form->DataModule = module;
+    }
     return true;
 }
 

@@ -47,4 +47,7 @@ struct TKeptStream
     // Of an inherited or inline object, every property as streamed once it was read: what
     // differs from these at saving has changed since.
     QHash<QString, QByteArray> AsRead;
+    // The class the stream named the component by, when it was read into one of ours (the
+    // root of another program's report or form): written back under that name.
+    QString ClassName;
 };

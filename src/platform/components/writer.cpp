@@ -178,6 +178,15 @@ void TWriter::WriteRootComponent(TComponent* root)
     WriteComponent(root);
 }
 
+void TWriter::WriteRootFrom(TComponent* owner, TComponent* component)
+{
+    m_root = component;
+    m_rootOwner = owner;
+    m_asRead = true;
+    WriteSignature();
+    WriteComponentAt(component, 0);
+}
+
 void TWriter::WriteComponent(TComponent* component)
 {
     if (!m_root)
@@ -196,7 +205,9 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         const TKeptStream* kept = component->KeptStream();
         const TFilerFlags flags = m_asRead && kept ? kept->Flags : TFilerFlags();
         m_out.WriteHeader(flags, flags.testFlag(ffChildPos) ? kept->ChildPos : -1,
-                          component->ClassName(), component->Name());
+                          kept && !kept->ClassName.isEmpty() ? kept->ClassName
+                                                             : component->ClassName(),
+                          component->Name());
         m_kept = kept && !kept->Properties.isEmpty() ? kept : nullptr;
         m_keptComponent = component->object();
         m_keptWritten = QList<bool>(m_kept ? m_kept->Properties.size() : 0, false);
@@ -221,7 +232,11 @@ void TWriter::WriteComponentAt(TComponent* component, int depth)
         // that was read inside one of them is written there again.
         const QList<TKeptObject> objects = kept ? kept->Objects : QList<TKeptObject>();
         QList<TComponent*> children;
-        component->GetChildren([&](TComponent* child) { children.append(child); }, m_root);
+        component->GetChildren([&](TComponent* child) { children.append(child); }, OwnerRoot());
+        if (depth == 0 && m_rootOwner && m_rootOwner != component)
+            for (TComponent* owned : m_rootOwner->ComponentList())
+                if (!owned->HasParent())
+                    children.append(owned);
         auto inside = [&](const TKeptObject& object) -> TComponent* {
             // Most kept objects hold nothing of ours: they need no search among the children.
             TComponent* child = object.Inside ? AsComponent(object.Inside.data()) : nullptr;
@@ -509,7 +524,7 @@ bool TWriter::WriteReference(const QString& name, const QObject* targetObject)
         reference = QStringLiteral("Owner");
     else if (target->Name().isEmpty())
         return false;
-    else if (target->Owner() == m_root)
+    else if (target->Owner() == OwnerRoot())
         reference = target->Name();
     else if (target->Owner() && !target->Owner()->Name().isEmpty())
         reference = target->Owner()->Name() + QLatin1Char('.') + target->Name();

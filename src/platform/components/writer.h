@@ -38,6 +38,11 @@ public:
 
     // Signature and `root` with everything it owns, as the stream's root.
     void WriteRootComponent(TComponent* root);
+    // Signature and `component` as the stream's root, holding what `owner` owns below it and
+    // `owner`'s components that sit on no parent: the counterpart of TReader::ReadRootInto (a
+    // report that was its file's root, written so again from a window's report). "Owner" in
+    // the stream means `component`.
+    void WriteRootFrom(TComponent* owner, TComponent* component);
     // One component with its children, references relative to Root(); the caller writes the
     // signature before and an end-of-list marker after, as a clipboard block does.
     void WriteComponent(TComponent* component);
@@ -87,7 +92,11 @@ private:
     bool WasRead(const QString& name, TPropertyKind kind) const;
     void WriteKeptObject(const TKeptObject& object);
 
+    // Whose components are written below the root: the root, or the owner WriteRootFrom names.
+    TComponent* OwnerRoot() const { return m_rootOwner ? m_rootOwner : m_root; }
+
     TBinaryOutput m_out;
+    TComponent* m_rootOwner = nullptr;
     QString m_path; // prefix of the nested persistent being written ("Font.")
     QHash<const QMetaObject*, std::shared_ptr<QObject>> m_defaults;
     const TKeptStream* m_kept = nullptr;

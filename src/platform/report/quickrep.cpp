@@ -173,6 +173,24 @@ void TQuickRep::SetBounds(int left, int top, int, int)
     move(left, top);
 }
 
+int TQuickRep::StreamedBound(TBound bound) const
+{
+    if (bound == TBound::Left)
+        return m_streamedPlace.x();
+    if (bound == TBound::Top)
+        return m_streamedPlace.y();
+    return TQRBasePanel::StreamedBound(bound);
+}
+
+void TQuickRep::SetStreamedBound(TBound bound, int value)
+{
+    if (bound == TBound::Left)
+        m_streamedPlace.setX(value);
+    else if (bound == TBound::Top)
+        m_streamedPlace.setY(value);
+    TQRBasePanel::SetStreamedBound(bound, value);
+}
+
 void TQuickRep::Loaded()
 {
     TQRBasePanel::Loaded();

@@ -135,6 +135,10 @@ public:
     void PaintDesign(QPainter& painter, const QRectF& rect, double scale) const;
 
     void SetBounds(int left, int top, int width, int height) override;
+    // The design window puts the report at its top left; its file keeps the place it was read
+    // with on its form (on ours, the top left).
+    int StreamedBound(TBound bound) const override;
+    void SetStreamedBound(TBound bound, int value) override;
 
     // TQRSizeHost (the page)
     TQRUnit SizeUnits() const override { return m_units; }
@@ -173,4 +177,5 @@ private:
     QRTypes::TQRZoomState m_prevZoom = QRTypes::qrZoomToFit;
     int m_previewLeft = 0;
     int m_previewTop = 0;
+    QPoint m_streamedPlace;
 };

@@ -6,7 +6,9 @@
 #include "../reportfilefixture.h"
 
 #include "design/designform.h"
+#include "design/keldatamodule.h"
 #include "platform/components/objecttext.h"
+#include "platform/db/table.h"
 #include "platform/dialogs/scripteddialoghandler.h"
 #include "platform/report/engine.h"
 #include "platform/report/qrbands.h"
@@ -116,6 +118,9 @@ private slots:
     void bandsOfRealReportsStayAtTheTopMargin();
     void selfSizingLabelsKeepTheirStoredWidth_data();
     void selfSizingLabelsKeepTheirStoredWidth();
+    void rootsWrittenBackAsTheyWere_data();
+    void rootsWrittenBackAsTheyWere();
+    void aReportRootHoldsWhatTheWindowAdds();
 
 private:
     TfrmKelDesign* Open(const QByteArray& text, const QString& fileName = "made-elsewhere.KTX");
@@ -301,6 +306,154 @@ void TestForeignLayout::selfSizingLabelsKeepTheirStoredWidth()
     QCOMPARE(written.width, label->width());
     QCOMPARE(written.sizeLeft, label->x());
     QCOMPARE(written.sizeWidth, label->width());
+}
+
+void TestForeignLayout::rootsWrittenBackAsTheyWere_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArrayList>("written"); // pieces of the saved file, as they stand
+    QTest::addColumn<QByteArrayList>("absent");
+    QTest::addColumn<bool>("sameAgain"); // a second open and save gives the same file
+    const QByteArray pageAndBand = "  Page.Values = (\n"
+                                   "    100.000000000000000000\n"
+                                   "    2970.000000000000000000\n"
+                                   "    60.000000000000000000\n"
+                                   "    2100.000000000000000000\n"
+                                   "    100.000000000000000000\n"
+                                   "    100.000000000000000000\n"
+                                   "    0.000000000000000000)\n"
+                                   "  ReportTitle = 'Invoice'\n"
+                                   "  object Lines: TQRSubDetail\n"
+                                   "    Left = 38\n"
+                                   "    Top = 23\n"
+                                   "    Height = 20\n"
+                                   "    Master = Owner\n"
+                                   "  end\n";
+    QTest::newRow("a report of its own class")
+        << "object rptInvoice: TrptInvoice\n  Width = 794\n  Height = 1123\n" + pageAndBand +
+               "end\n"
+        << QByteArrayList{"object rptInvoice: TrptInvoice\n", "  ReportTitle = 'Invoice'\n",
+                          "  object Lines: TQRSubDetail\n    Left = 38\n    Top = 23\n",
+                          "    Master = Owner\n"}
+        << QByteArrayList{"TfrmKelDesign", "TQuickRep"} << true;
+    QTest::newRow("a report") << "object QuickRep1: TQuickRep\n" + pageAndBand + "end\n"
+                              << QByteArrayList{"object QuickRep1: TQuickRep\n",
+                                                "    Master = Owner\n"}
+                              << QByteArrayList{"TfrmKelDesign"} << true;
+    QByteArray report = "  object QuickRep1: TQuickRep\n    Left = 16\n    Top = 8\n    " +
+                        QByteArray(pageAndBand).replace("\n  ", "\n    ") + "  end\n";
+    report.replace("Master = Owner", "Master = QuickRep1");
+    QTest::newRow("a form of its own class")
+        << "object Report1Form: TReport1Form\n  Left = 186\n  Top = 344\n  Width = 1079\n"
+           "  Height = 363\n  Caption = 'Invoices'\n" +
+               report + "end\n"
+        << QByteArrayList{"object Report1Form: TReport1Form\n",
+                          "\n  Left = 186\n  Top = 344\n  Width = 1079\n  Height = 363\n"
+                          "  Caption = 'Invoices'\n",
+                          "  object QuickRep1: TQuickRep\n    Left = 16\n    Top = 8\n",
+                          "      Master = QuickRep1\n"}
+        << QByteArrayList{"TfrmKelDesign"} << true;
+    QTest::newRow("a form that gives its client size")
+        << "object Report1Form: TReport1Form\n  Left = 186\n  Top = 344\n  Caption = 'Invoices'\n"
+           "  ClientHeight = 340\n  ClientWidth = 1071\n" +
+               report + "end\n"
+        << QByteArrayList{"object Report1Form: TReport1Form\n",
+                          "\n  Left = 186\n  Top = 344\n  Caption = 'Invoices'\n",
+                          "  ClientHeight = 340\n  ClientWidth = 1071\n"}
+        << QByteArrayList{"TfrmKelDesign", "\n  Width = ", "\n  Height = "} << true;
+    QTest::newRow("this program's window")
+        << "object frmKelDesign: TfrmKelDesign\n  Left = 186\n  Top = 344\n" +
+               QByteArray(report).replace("Left = 16\n    Top = 8\n", "") + "end\n"
+        << QByteArrayList{": TfrmKelDesign\n", "  object QuickRep1: TQuickRep\n",
+                          "      Master = QuickRep1\n"}
+        << QByteArrayList{} << false;
+}
+
+void TestForeignLayout::rootsWrittenBackAsTheyWere()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArrayList, written);
+    QFETCH(QByteArrayList, absent);
+    QFETCH(bool, sameAgain);
+    // The same file as text and in the binary form.
+    for (const bool binary : {false, true}) {
+        const QString suffix = binary ? QStringLiteral(".KRP") : QStringLiteral(".KTX");
+        auto asText = [binary](const QByteArray& bytes) {
+            return binary ? ObjectBinaryToText(bytes) : bytes;
+        };
+        TfrmKelDesign* form =
+            Open(binary ? ObjectTextToBinary(file) : file, QStringLiteral("root") + suffix);
+        QVERIFY(form);
+        // On the design surface the report stands at the window's top left.
+        QCOMPARE(form->Report->pos(), QPoint(0, 0));
+        QVERIFY(form->FindComponent(QStringLiteral("Lines")));
+        const QByteArray saved = asText(Saved(form, QStringLiteral("root-saved") + suffix));
+        for (const QByteArray& piece : written)
+            QVERIFY2(saved.contains(piece),
+                     (suffix.toLatin1() + ": " + piece + "\n--- not in ---\n" + saved).constData());
+        for (const QByteArray& piece : absent)
+            QVERIFY2(!saved.contains(piece),
+                     (suffix.toLatin1() + ": " + piece + "\n--- in ---\n" + saved).constData());
+
+        // Closed first, so that the root's name is free again.
+        delete form;
+        TfrmKelDesign* again =
+            Open(binary ? ObjectTextToBinary(saved) : saved, QStringLiteral("root-again") + suffix);
+        QVERIFY(again);
+        const QByteArray savedAgain =
+            asText(Saved(again, QStringLiteral("root-again-saved") + suffix));
+        if (sameAgain)
+            QCOMPARE(savedAgain, saved);
+        else
+            QCOMPARE(savedAgain.mid(savedAgain.indexOf("\n  object ")),
+                     saved.mid(saved.indexOf("\n  object ")));
+        delete again;
+    }
+}
+
+void TestForeignLayout::aReportRootHoldsWhatTheWindowAdds()
+{
+    TfrmKelDesign* form = Open("object rptInvoice: TrptInvoice\n"
+                               "  object Title: TQRBand\n"
+                               "    Height = 40\n"
+                               "    BandType = rbTitle\n"
+                               "    object Customer: TQRDBText\n"
+                               "      DataField = 'Name'\n"
+                               "    end\n"
+                               "  end\n"
+                               "end\n");
+    QVERIFY(form);
+    // A table and a data module, as the data window gives them.
+    auto* module = new TKelDataModule(Application);
+    module->SetName(QStringLiteral("Ledgers"));
+    module->FileName = m_files.Path(QStringLiteral("ledgers.KDM"));
+    QVERIFY(WriteDataModuleFile(module, module->FileName));
+    form->SetDataModule(module);
+    auto* table = new TTable(form);
+    table->SetName(QStringLiteral("Customers"));
+    auto* text =
+        qobject_cast<TQRDBText*>(form->FindComponent(QStringLiteral("Customer"))->object());
+    text->SetDataSet(table);
+
+    const QString name = m_files.Path(QStringLiteral("with-table.KRP"));
+    QVERIFY(form->SaveToFile(name));
+    const QByteArray bytes = fileBytes(name);
+    QVERIFY(bytes.startsWith("Kelmar File"));
+    const QByteArray saved = ObjectBinaryToText(bytes.mid(ParseReportFileHead(bytes).StreamOffset));
+    QVERIFY2(saved.startsWith("object rptInvoice: TrptInvoice\n"), saved.constData());
+    QVERIFY2(saved.contains("      DataSet = Customers\n"), saved.constData());
+    QVERIFY2(saved.contains("  object Customers: TTable\n"), saved.constData());
+
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* again = m_files.NewWindow();
+    QVERIFY(again->LoadFromFile(name));
+    QCOMPARE(again->DataModule.get(), static_cast<TComponent*>(module));
+    auto* read =
+        qobject_cast<TQRDBText*>(again->FindComponent(QStringLiteral("Customer"))->object());
+    QVERIFY(read && read->DataSet());
+    QCOMPARE(read->DataSet()->Name(), QStringLiteral("Customers"));
+    QCOMPARE(read->DataSet()->Owner(), static_cast<TComponent*>(again));
+    delete module;
 }
 
 QTEST_MAIN(TestForeignLayout)

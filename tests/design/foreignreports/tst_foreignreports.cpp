@@ -251,7 +251,7 @@ void TestForeignReports::openedAndSavedAsMade_data()
         << 1
         << QByteArrayList{"        FontSize = 10\n      end\n" + angled + "      object Caption2"}
         << QByteArrayList{};
-    QTest::newRow("a report as the file's root opens into the window's report")
+    QTest::newRow("a report as the file's root stays the root, under its class")
         << QByteArray("object qrLedger: TqrLedger\n"
                       "  Left = 0\n"
                       "  Top = 0\n"
@@ -273,10 +273,10 @@ void TestForeignReports::openedAndSavedAsMade_data()
                       "  end\n"
                       "end\n")
         << 1
-        << QByteArrayList{"  object qrLedger: TQuickRep\n",
-                          "    BeforePrint = QuickRepBeforePrint\n", "    ReportTitle = 'Ledger'\n",
-                          "      Master = qrLedger\n"}
-        << QByteArrayList{"TqrLedger"};
+        << QByteArrayList{"object qrLedger: TqrLedger\n", "  BeforePrint = QuickRepBeforePrint\n",
+                          "  ReportTitle = 'Ledger'\n", "  object Detail: TQRSubDetail\n",
+                          "    Master = Owner\n"}
+        << QByteArrayList{"TfrmKelDesign", "TQuickRep"};
     // Another program's form with its report on a panel, beside other controls of its own.
     const QByteArray panelBefore = "  object Panel1: TPanel\n"
                                    "    Align = alClient\n"
