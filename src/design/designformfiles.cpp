@@ -296,6 +296,11 @@ bool TCustomKelDesignForm::IsPropertyStored(const QString& name) const
                                     QStringLiteral("Width"), QStringLiteral("Height")};
     if (const qsizetype index = bounds.indexOf(name); index >= 0 && ForeignRoot())
         return m_fileBounds.at(size_t(index)).has_value();
+    // Nor does it get this window's own tag, caption or help page.
+    static const QStringList own{QStringLiteral("Tag"), QStringLiteral("Caption"),
+                                 QStringLiteral("HelpContext")};
+    if (own.contains(name) && ForeignRoot())
+        return KeptStream()->Read.contains(name.toCaseFolded());
     return TForm::IsPropertyStored(name);
 }
 

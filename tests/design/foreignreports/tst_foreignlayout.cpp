@@ -344,23 +344,25 @@ void TestForeignLayout::rootsWrittenBackAsTheyWere_data()
                         QByteArray(pageAndBand).replace("\n  ", "\n    ") + "  end\n";
     report.replace("Master = Owner", "Master = QuickRep1");
     QTest::newRow("a form of its own class")
-        << "object Report1Form: TReport1Form\n  Left = 186\n  Top = 344\n  Width = 1079\n"
-           "  Height = 363\n  Caption = 'Invoices'\n" +
+        << "object Report1Form: TReport1Form\n  Tag = 3\n  Left = 186\n  Top = 344\n"
+           "  Width = 1079\n  Height = 363\n  Caption = 'Invoices'\n  HelpContext = 12\n" +
                report + "end\n"
-        << QByteArrayList{"object Report1Form: TReport1Form\n",
-                          "\n  Left = 186\n  Top = 344\n  Width = 1079\n  Height = 363\n"
-                          "  Caption = 'Invoices'\n",
+        << QByteArrayList{"object Report1Form: TReport1Form\n  Tag = 3\n  Left = 186\n"
+                          "  Top = 344\n  Width = 1079\n  Height = 363\n"
+                          "  Caption = 'Invoices'\n  HelpContext = 12\n",
                           "  object QuickRep1: TQuickRep\n    Left = 16\n    Top = 8\n",
                           "      Master = QuickRep1\n"}
         << QByteArrayList{"TfrmKelDesign"} << true;
-    QTest::newRow("a form that gives its client size")
-        << "object Report1Form: TReport1Form\n  Left = 186\n  Top = 344\n  Caption = 'Invoices'\n"
+    QTest::newRow("a form that gives its client size and no caption")
+        << "object Report1Form: TReport1Form\n  Left = 186\n  Top = 344\n"
            "  ClientHeight = 340\n  ClientWidth = 1071\n" +
                report + "end\n"
         << QByteArrayList{"object Report1Form: TReport1Form\n",
-                          "\n  Left = 186\n  Top = 344\n  Caption = 'Invoices'\n",
+                          "\n  Left = 186\n  Top = 344\n  ClientHeight = 340\n",
                           "  ClientHeight = 340\n  ClientWidth = 1071\n"}
-        << QByteArrayList{"TfrmKelDesign", "\n  Width = ", "\n  Height = "} << true;
+        << QByteArrayList{"TfrmKelDesign", "\n  Width = ",   "\n  Height = ",
+                          "\n  Tag = ",    "\n  Caption = ", "\n  HelpContext = "}
+        << true;
     QTest::newRow("this program's window")
         << "object frmKelDesign: TfrmKelDesign\n  Left = 186\n  Top = 344\n" +
                QByteArray(report).replace("Left = 16\n    Top = 8\n", "") + "end\n"
