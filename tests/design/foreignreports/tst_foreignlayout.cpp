@@ -17,6 +17,7 @@
 #include "platform/report/qrunits.h"
 #include "platform/report/quickrep.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -121,6 +122,7 @@ private slots:
     void rootsWrittenBackAsTheyWere_data();
     void rootsWrittenBackAsTheyWere();
     void aReportRootHoldsWhatTheWindowAdds();
+    void screenshot();
 
 private:
     TfrmKelDesign* Open(const QByteArray& text, const QString& fileName = "made-elsewhere.KTX");
@@ -456,6 +458,21 @@ void TestForeignLayout::aReportRootHoldsWhatTheWindowAdds()
     QCOMPARE(read->DataSet()->Name(), QStringLiteral("Customers"));
     QCOMPARE(read->DataSet()->Owner(), static_cast<TComponent*>(again));
     delete module;
+}
+
+// A person looks at it: screenshots/design-top-margin-6mm.png, a report made elsewhere whose
+// first band stands at its top margin of 6 mm, above a bottom margin of 10 mm.
+void TestForeignLayout::screenshot()
+{
+    TfrmKelDesign* form =
+        Open(fileBytes(fixtureforms::reportPath(QStringLiteral("DebtorStatementReport"))));
+    QVERIFY(form);
+    form->resize(900, 500);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QString folder = QStringLiteral(KEL_BUILD_DIR "/screenshots");
+    QDir().mkpath(folder);
+    QVERIFY(form->grab().save(folder + QStringLiteral("/design-top-margin-6mm.png")));
 }
 
 QTEST_MAIN(TestForeignLayout)
