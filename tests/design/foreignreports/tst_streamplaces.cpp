@@ -19,28 +19,21 @@ using namespace foreignfiles;
 
 namespace {
 
-// The objects of a band, one letter each: S a label of ours, U an object of a class this
-// program does not know (with a child of its own).
-QByteArray bandObjects(const QByteArray& letters)
+// Objects one letter each, indented by `indent`: S an object of ours (`known`, a class with
+// Left), U an object of a class this program does not know (with a child of its own).
+QByteArray objectRun(const QByteArray& letters, const QByteArray& known, int indent)
 {
+    const QByteArray pad(indent, ' ');
     QByteArray out;
     int number = 0;
     for (const char letter : letters) {
         const QByteArray name = QByteArray(1, letter) + QByteArray::number(++number);
         if (letter == 'S')
-            out += "      object " + name +
-                   ": TQRLabel\n"
-                   "        Left = " +
-                   QByteArray::number(number * 10) +
-                   "\n"
-                   "        Caption = '" +
-                   name + "'\n      end\n";
+            out += pad + "object " + name + ": " + known + "\n" + pad +
+                   "  Left = " + QByteArray::number(number * 10) + "\n" + pad + "end\n";
         else
-            out += "      object " + name +
-                   ": TXLSparkLine\n"
-                   "        Points = 3\n"
-                   "        object " +
-                   name + "Dot: TXLDot\n        end\n      end\n";
+            out += pad + "object " + name + ": TXLSparkLine\n" + pad + "  Points = 3\n" + pad +
+                   "  object " + name + "Dot: TXLDot\n" + pad + "  end\n" + pad + "end\n";
     }
     return out;
 }
@@ -170,16 +163,19 @@ QByteArray TestStreamPlaces::openAndSave(const QByteArray& file, bool binary, co
 
 void TestStreamPlaces::keptObjectsStayBetweenTheirSiblings_data()
 {
-    QTest::addColumn<QByteArray>("letters");
+    QTest::addColumn<QByteArray>("file");
     for (const char* letters : {"SUS", "SUUS", "SUUUS", "SUUSUS", "USS", "UUS", "UUUSUS", "SSU",
                                 "SUU", "SUSUUU", "UU", "USUUSUUUS"})
-        QTest::newRow(letters) << QByteArray(letters);
+        QTest::addRow("on a band: %s", letters)
+            << windowFile(LabelHead + BandSize + objectRun(letters, "TQRLabel", 6) + "    end\n");
+    for (const char* letters : {"SUUS", "UUSUUUS", "SUSUU"})
+        QTest::addRow("on the report: %s", letters)
+            << windowFile(objectRun(letters, "TQRChildBand", 4));
 }
 
 void TestStreamPlaces::keptObjectsStayBetweenTheirSiblings()
 {
-    QFETCH(QByteArray, letters);
-    const QByteArray file = windowFile(LabelHead + BandSize + bandObjects(letters) + "    end\n");
+    QFETCH(QByteArray, file);
     for (const bool binary : {false, true}) {
         auto asText = [binary](const QByteArray& bytes) {
             return binary ? ObjectBinaryToText(bytes) : bytes;
