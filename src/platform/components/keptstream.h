@@ -3,7 +3,6 @@
 #include "valuetypes.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -44,9 +43,10 @@ struct TKeptStream
     // Our properties the file held (case-folded, with their nested path): written back even
     // where they equal a fresh object's values.
     QSet<QString> Read;
-    // Of an inherited or inline object, every property as streamed once it was read: what
-    // differs from these at saving has changed since.
-    QHash<QString, QByteArray> AsRead;
+    // Of an inherited or inline object, every property as streamed once it was read (names and
+    // values, as StreamedProperties gives them): what differs from these at saving has changed
+    // since.
+    QByteArray AsRead;
     // The class the stream named the component by, when it was read into one of ours (the
     // root of another program's report or form): written back under that name.
     QString ClassName;

@@ -470,8 +470,14 @@ void TReader::NoteHeader(TComponent* component, const TBinaryInput::Header& head
 
 void TReader::NoteRead(TComponent* component, const QString& name)
 {
-    if (KeepUnknown && component)
-        component->Kept().Read.insert(name.toCaseFolded());
+    if (!KeepUnknown || !component)
+        return;
+    // The same few names recur on every object: each is held once.
+    const QString folded = name.toCaseFolded();
+    auto known = m_readNames.constFind(folded);
+    if (known == m_readNames.constEnd())
+        known = m_readNames.insert(folded);
+    component->Kept().Read.insert(*known);
 }
 
 void TReader::NoteUnknownClass(const QString& className)
@@ -864,9 +870,6 @@ void TReader::FinishLoading()
         const TKeptStream* kept = component ? component->KeptStream() : nullptr;
         if (!kept || !(kept->Flags & (ffInherited | ffInline)))
             continue;
-        QHash<QString, QByteArray> values;
-        for (auto& [name, value] : StreamedValues(component, m_root))
-            values.insert(name, std::move(value));
-        component->Kept().AsRead = std::move(values);
+        component->Kept().AsRead = StreamedProperties(component, m_root);
     }
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -180,6 +181,7 @@ private:
     QList<TReadInside> m_readInside;
     QList<QPointer<QObject>> m_loaded; // read components, in read order
     bool m_inherited = false;
+    QSet<QString> m_readNames; // the property names noted as read, each held once
     // Components read under another name than the stream's, by the stream's name case-folded.
     QHash<QString, QPointer<QObject>> m_renamed;
 };

@@ -293,10 +293,12 @@ bool TWriter::WasRead(const QString& name, TPropertyKind kind) const
 
 void TWriter::WriteInheritedProperties(TComponent* component, const TKeptStream& kept)
 {
-    for (const auto& [name, value] : StreamedValues(component, m_root)) {
-        const auto asRead = kept.AsRead.constFind(name);
-        if (!kept.Read.contains(name.toCaseFolded()) && asRead != kept.AsRead.constEnd() &&
-            *asRead == value)
+    QHash<QString, QByteArray> asRead;
+    for (auto& [name, value] : SplitProperties(kept.AsRead))
+        asRead.insert(name, std::move(value));
+    for (const auto& [name, value] : SplitProperties(StreamedProperties(component, m_root))) {
+        const auto read = asRead.constFind(name);
+        if (!kept.Read.contains(name.toCaseFolded()) && read != asRead.constEnd() && *read == value)
             continue;
         m_path.clear();
         WritePropName(name);
@@ -304,15 +306,19 @@ void TWriter::WriteInheritedProperties(TComponent* component, const TKeptStream&
     }
 }
 
-QList<std::pair<QString, QByteArray>> StreamedValues(TComponent* component, TComponent* root)
+QByteArray StreamedProperties(TComponent* component, TComponent* root)
 {
-    // Written without a fresh instance to compare with, every stored property is written.
     QByteArray bytes;
     TWriter writer(bytes);
     writer.SetRoot(root);
     writer.WriteAllProperties(component);
+    return bytes;
+}
+
+QList<std::pair<QString, QByteArray>> SplitProperties(const QByteArray& properties)
+{
     QList<std::pair<QString, QByteArray>> values;
-    TBinaryInput input(bytes);
+    TBinaryInput input(properties);
     while (!input.AtEnd()) {
         const QString name = QString::fromLatin1(input.ReadShortString());
         const qsizetype at = input.Position();

@@ -110,6 +110,8 @@ private:
     int m_collectionDepth = 0;
 };
 
-// Every stored property of `component` as a stream holds it, whatever its value (names with their
-// nested path, in stream order), references relative to `root`.
-QList<std::pair<QString, QByteArray>> StreamedValues(TComponent* component, TComponent* root);
+// Every stored property of `component` as a stream holds it, whatever its value: names with their
+// nested path and values, in stream order, references relative to `root`.
+QByteArray StreamedProperties(TComponent* component, TComponent* root);
+// The names and values of such properties, apart.
+QList<std::pair<QString, QByteArray>> SplitProperties(const QByteArray& properties);
