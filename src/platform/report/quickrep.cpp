@@ -179,6 +179,11 @@ int TQuickRep::StreamedBound(TBound bound) const
         return m_streamedPlace.x();
     if (bound == TBound::Top)
         return m_streamedPlace.y();
+    // A size stored beside the page (another program's report on its form) stays until the
+    // page changes.
+    const std::optional<int>& stored = bound == TBound::Width ? m_streamedWidth : m_streamedHeight;
+    if (stored && size() == m_sizeAsRead)
+        return *stored;
     return TQRBasePanel::StreamedBound(bound);
 }
 
@@ -188,6 +193,8 @@ void TQuickRep::SetStreamedBound(TBound bound, int value)
         m_streamedPlace.setX(value);
     else if (bound == TBound::Top)
         m_streamedPlace.setY(value);
+    else if (ComponentState().testFlag(csReading))
+        (bound == TBound::Width ? m_streamedWidth : m_streamedHeight) = value;
     TQRBasePanel::SetStreamedBound(bound, value);
 }
 
@@ -195,6 +202,7 @@ void TQuickRep::Loaded()
 {
     TQRBasePanel::Loaded();
     ArrangeBands();
+    m_sizeAsRead = size();
 }
 
 void TQuickRep::Notification(TComponent* component, TOperation operation)

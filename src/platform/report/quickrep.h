@@ -4,6 +4,8 @@
 #include "qrpage.h"
 #include "reportvariables.h"
 
+#include <optional>
+
 class TQuickRep;
 class TQRReportEngine;
 
@@ -136,7 +138,8 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     // The design window puts the report at its top left; its file keeps the place it was read
-    // with on its form (on ours, the top left).
+    // with on its form (on ours, the top left), and the size it was read with while the page
+    // gives the size it gave then.
     int StreamedBound(TBound bound) const override;
     void SetStreamedBound(TBound bound, int value) override;
 
@@ -178,4 +181,7 @@ private:
     int m_previewLeft = 0;
     int m_previewTop = 0;
     QPoint m_streamedPlace;
+    std::optional<int> m_streamedWidth; // as read
+    std::optional<int> m_streamedHeight;
+    QSize m_sizeAsRead; // the page's, once read
 };

@@ -68,6 +68,7 @@ private slots:
     void aLinkSetSinceTakesThePlaceOfTheKeptOne();
     void aHugeRunOfKeptLinksIsWrittenBackInOrder();
     void fontFromTheFileIsTheControlsOwn();
+    void aStoredReportSizeGivesWayToANewPage();
     void binaryFormAfterAResourceHeader();
     void keptNamesTheTextCannotHold_data();
     void keptNamesTheTextCannotHold();
@@ -190,6 +191,14 @@ void TestForeignReports::openedAndSavedAsMade_data()
                           "      Height = 40\n",
                           "      PrintBefore = False\n"}
         << QByteArrayList{};
+    QTest::newRow("a report's stored size beside its page is kept")
+        << QByteArray("object frmKelDesign: TfrmKelDesign\n"
+                      "  object QuickRep: TQuickRep\n"
+                      "    Width = 865\n"
+                      "    Height = 1100\n"
+                      "  end\n"
+                      "end\n")
+        << 0 << QByteArrayList{"    Width = 865\n    Height = 1100\n"} << QByteArrayList{};
     QTest::newRow("Enabled of a band and of a printable")
         << windowFile(LabelHead +
                       "      Size.Values = (\n        105.833333333333300000\n"
@@ -579,6 +588,28 @@ void TestForeignReports::fontFromTheFileIsTheControlsOwn()
     QCOMPARE(form->Report->Bands()->TitleBand()->width(), 718);
 }
 
+void TestForeignReports::aStoredReportSizeGivesWayToANewPage()
+{
+    const QString name = m_files.Path(QStringLiteral("wide.KTX"));
+    writeBytes(name, QByteArray("object frmKelDesign: TfrmKelDesign\n"
+                                "  object QuickRep: TQuickRep\n"
+                                "    Width = 865\n"
+                                "    Height = 1100\n"
+                                "  end\n"
+                                "end\n"));
+    TScriptedDialogHandler dialogs;
+    TfrmKelDesign* form = m_files.NewWindow();
+    QVERIFY(form->LoadFromFile(name));
+    form->Report->Page()->SetOrientation(poLandscape);
+    const QString saved = m_files.Path(QStringLiteral("wide-saved.KTX"));
+    QVERIFY(form->SaveToFile(saved));
+    const QByteArray text = fileBytes(saved);
+    const QByteArray size = "    Width = " + QByteArray::number(form->Report->width()) +
+                            "\n    Height = " + QByteArray::number(form->Report->height()) + "\n";
+    QVERIFY2(form->Report->width() > form->Report->height() && text.contains(size),
+             text.constData());
+}
+
 void TestForeignReports::binaryFormAfterAResourceHeader()
 {
     const QByteArray stream = ObjectTextToBinary(windowFile(LabelHead + BandSize + "    end\n"));
@@ -699,17 +730,17 @@ void TestForeignReports::fixtureReports()
     static const QRegularExpression foreignLines(
         QStringLiteral("^(On[A-Z]\\w* =|Before\\w* =|After\\w* =|XL\\w* =|ExportAs =|DataSet =)"));
     QCOMPARE(linesStarting(text, foreignLines), linesStarting(original, foreignLines));
-    // A second round gives the same file. The window itself stands where the window system put
-    // it; what it holds is the same.
+    // Every property of every object is written back with the value it was read with.
+    const QStringList lost = lostValues(original, text);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char(' '))));
+
+    // A second round gives the same file (opened alone, so that its root keeps its name).
     m_files.FreeWindows();
     TfrmKelDesign* again = m_files.NewWindow();
     QVERIFY(again->LoadFromFile(saved));
     const QString savedAgain = m_files.Path(QStringLiteral("fixture-saved-again.KTX"));
     QVERIFY(again->SaveToFile(savedAgain));
-    auto components = [](const QByteArray& bytes) {
-        return bytes.mid(bytes.indexOf("\n  object "));
-    };
-    QCOMPARE(components(fileBytes(savedAgain)), components(text));
+    QCOMPARE(fileBytes(savedAgain), text);
 }
 
 QTEST_MAIN(TestForeignReports)
