@@ -190,20 +190,35 @@ void TestStreamPlaces::keptObjectsStayBetweenTheirSiblings()
     }
 }
 
+// InheritedForm's report as the file's root, as report forms that inherit are mostly stored.
+QByteArray inheritedReportRoot()
+{
+    QByteArray report = InheritedForm.mid(InheritedForm.indexOf("  inherited QRInvoice"));
+    report.chop(int(qstrlen("end\n")));
+    report.replace("\n  ", "\n");
+    report.replace("inherited QRInvoice: TQuickRep", "inherited QRInvoice: TrptInvoice");
+    return report.mid(2);
+}
+
 void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead_data()
 {
+    QTest::addColumn<QByteArray>("form");
     QTest::addColumn<bool>("binary");
-    QTest::newRow("text") << false;
-    QTest::newRow("binary") << true;
+    for (const bool binary : {false, true}) {
+        const char* kind = binary ? "binary" : "text";
+        QTest::addRow("a form holding the report, %s", kind) << InheritedForm << binary;
+        QTest::addRow("the report as root, %s", kind) << inheritedReportRoot() << binary;
+    }
 }
 
 void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead()
 {
+    QFETCH(QByteArray, form);
     QFETCH(bool, binary);
     auto asText = [binary](const QByteArray& bytes) {
         return binary ? ObjectBinaryToText(bytes) : bytes;
     };
-    const QByteArray file = binary ? ObjectTextToBinary(InheritedForm) : InheritedForm;
+    const QByteArray file = binary ? ObjectTextToBinary(form) : form;
 
     // One message tells of the class kept and of the ancestor that is not here.
     QStringList messages;
@@ -217,9 +232,11 @@ void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead()
 
     // Keywords and indexes where they were, what was read as it was read, nothing added to the
     // inherited objects.
-    QCOMPARE(objectLines(saved), objectLines(InheritedForm));
-    QCOMPARE(lostValues(InheritedForm, saved), QStringList());
-    QCOMPARE(addedValues(InheritedForm, saved, InheritedObjects), QStringList());
+    auto firstLine = [](const QByteArray& text) { return text.left(text.indexOf('\n')); };
+    QCOMPARE(firstLine(saved), firstLine(form));
+    QCOMPARE(objectLines(saved), objectLines(form));
+    QCOMPARE(lostValues(form, saved), QStringList());
+    QCOMPARE(addedValues(form, saved, InheritedObjects), QStringList());
     QCOMPARE(components(asText(openAndSave(binary ? ObjectTextToBinary(saved) : saved, binary,
                                            QStringLiteral("again")))),
              components(saved));
@@ -233,10 +250,10 @@ void TestStreamPlaces::anInheritedFormIsWrittenBackAsItWasRead()
             label->SetPrintableEnabled(false);
             label->SetTransparent(true);
         }));
-    QCOMPARE(lostValues(InheritedForm, edited), QStringList{"QRInvoice.Tag"});
-    QCOMPARE(addedValues(InheritedForm, edited, InheritedObjects),
+    QCOMPARE(lostValues(form, edited), QStringList{"QRInvoice.Tag"});
+    QCOMPARE(addedValues(form, edited, InheritedObjects),
              (QStringList{"qrlTitle.Enabled", "qrlTitle.Transparent"}));
-    QVERIFY(edited.contains("    Tag = 2\n"));
+    QVERIFY(edited.contains("  Tag = 2\n"));
 }
 
 QTEST_MAIN(TestStreamPlaces)
