@@ -12,6 +12,13 @@ TControl::~TControl()
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    // A window's Left and Top are the place of its frame, as x() and y() give them back; placing
+    // its inside there would move it by the frame at every open and save of its file.
+    if (isWindow()) {
+        move(left, top);
+        resize(std::max(0, width), std::max(0, height));
+        return;
+    }
     setGeometry(left, top, std::max(0, width), std::max(0, height));
 }
 

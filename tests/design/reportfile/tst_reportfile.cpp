@@ -179,6 +179,19 @@ void TestReportFile::savedReportReadsBackIdentical()
     if (module)
         QCOMPARE(child<TQRDBText>(read, "CompanyText")->DataSet(),
                  child<TDataSet>(module, "Customers"));
+
+    // Opened alone and saved again, and once more, the file comes back byte for byte: a shown
+    // window's place is its frame's, as it was written, not moved by the frame at each open.
+    const auto openAndSave = [this](const QString& from, const QString& to) {
+        m_files.FreeWindows();
+        TfrmKelDesign* reopened = m_files.NewWindow();
+        return reopened->LoadFromFile(from) && reopened->isVisible() && reopened->SaveToFile(to);
+    };
+    const QString first = m_files.Path(QStringLiteral("first-") + fileName);
+    const QString second = m_files.Path(QStringLiteral("second-") + fileName);
+    QVERIFY(openAndSave(file, first));
+    QVERIFY(openAndSave(first, second));
+    QCOMPARE(fileBytes(second), fileBytes(first));
 }
 
 void TestReportFile::headerLayout_data()
