@@ -17,7 +17,6 @@
 #include "platform/report/quickrep.h"
 #include "platform/resources/glyphs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -436,7 +435,7 @@ void TfrmKelDataBase::btnDeleteClick()
 
 bool TfrmKelDataBase::DeleteDataSet()
 {
-    QApplication::beep();
+    MessageBeep();
     TDataSet* dataSet = FDataSet;
     if (!MainForm || !DataOwner || !dataSet)
         return false;

@@ -1,9 +1,9 @@
 #include "data/lengthedit.h"
 
 #include "platform/db/numberformat.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/qrunits.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -70,7 +70,7 @@ void TLengthEditFilter::EditExit(QLineEdit* edit)
     if (const std::optional<double> value = parseNumber(edit->text()))
         edit->setText(FormatLengthText(*value));
     else
-        QApplication::beep();
+        MessageBeep();
 }
 
 bool TLengthEditFilter::eventFilter(QObject* watched, QEvent* event)

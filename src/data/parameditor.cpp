@@ -8,9 +8,9 @@
 #include "platform/components/control.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/modalresult.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -224,7 +224,7 @@ void TfrmSQLParams::ParamEnter()
             if (!param->IsNull())
                 edValue->setText(ParamDisplayText(*param));
         } catch (...) {
-            QApplication::beep();
+            MessageBeep();
         }
         ChooseValue(0);
     } else {
@@ -278,7 +278,7 @@ bool TfrmSQLParams::edValueExit()
             refused = true;
     }
     if (refused) {
-        QApplication::beep();
+        MessageBeep();
         edValue->setFocus();
     } else {
         edValue->setModified(false);

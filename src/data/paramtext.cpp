@@ -1,8 +1,8 @@
 #include "data/paramtext.h"
 
 #include "platform/db/params.h"
+#include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QLineEdit>
@@ -416,7 +416,7 @@ bool SetParamFromText(QLineEdit* edit, TParam* param)
     }
     if (ParamFromText(edit->text(), *param))
         return true;
-    QApplication::beep();
+    MessageBeep();
     edit->setFocus();
     return false;
 }

@@ -17,7 +17,6 @@
 #include "platform/resources/glyphs.h"
 #include "platform/resources/stringtable.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -307,7 +306,7 @@ bool TfrmReportWizard::OpenSource(TDBDataSet* dataSet)
         dataSet->Open();
         return true;
     } catch (const std::exception& e) {
-        QApplication::beep();
+        MessageBeep();
         MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
         return false;
     }
@@ -405,7 +404,7 @@ void TfrmReportWizard::EnterStep()
             if (FDataSet)
                 AvailibleFields->addItems(FDataSet->GetFieldNames());
         } catch (const std::exception&) {
-            QApplication::beep();
+            MessageBeep();
         }
         const QStringList available = ListItems(AvailibleFields);
         for (int i = PrintFields->count() - 1; i >= 0; --i)

@@ -20,7 +20,6 @@
 #include "platform/report/qrpage.h"
 #include "platform/report/quickrep.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -95,7 +94,7 @@ TCustomKelDesignForm* TfrmReportWizard::CreateReport()
     } catch (const std::exception& e) {
         // Nothing half-made stays: the window goes with everything it owns.
         delete form.data();
-        QApplication::beep();
+        MessageBeep();
         MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
         return nullptr;
     }

@@ -5,7 +5,6 @@
 #include "platform/db/table.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
 #include <QSet>
 
 std::function<bool(const TParamList& list)> ParamPrompt;
@@ -103,7 +102,7 @@ bool CloseDataSets(TComponent* owner)
         try {
             dataSet->Close();
         } catch (...) {
-            QApplication::beep();
+            MessageBeep();
             result = false;
         }
     }
@@ -149,7 +148,7 @@ bool EditQueryParams(TComponent* owner, TParamList& paramList)
                 paramList.Add(query->Name() + QLatin1Char(' ') + param->Name(), param);
             }
         } catch (...) {
-            QApplication::beep();
+            MessageBeep();
         }
     }
     if (paramList.IsEmpty())

@@ -7,7 +7,6 @@
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaProperty>
@@ -106,7 +105,7 @@ void TKelDesigner::EmptyAreaPressed(QWidget* area)
     for (QWidget* w = area; w; w = w->parentWidget())
         if (auto* form = dynamic_cast<TCustomKelDesignForm*>(w)) {
             if (MainForm && MainForm->IsInsertPending())
-                QApplication::beep(); // nothing can be placed outside the report
+                MessageBeep(); // nothing can be placed outside the report
             if (!form->Selection->IsEmpty()) {
                 form->BeginUpdate();
                 form->Selection->Clear();
@@ -132,7 +131,7 @@ bool TKelDesigner::IsDesignMsg(TControl* sender, QEvent* event)
     int offX = 0, offY = 0;
     FindOwnerControl(sender, offX, offY);
     if (offX > 0)
-        QApplication::beep();
+        MessageBeep();
     TCustomKelDesignForm* form = OwnerDesignForm(sender);
 
     if (mouse) {
@@ -198,7 +197,7 @@ bool TKelDesigner::IsDesignMsg(TControl* sender, QEvent* event)
     if (type == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-            QApplication::beep();
+            MessageBeep();
         } else if (k == Qt::Key_Delete) {
             TCustomKelDesignForm* target = form;
             if (!target && MainForm)
@@ -228,7 +227,7 @@ void TKelDesigner::Insert(TControl* sender, QPoint local)
         position += QPoint(sender->Left(), sender->Top());
     }
     if (!form || !parent) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     TComponent* created = MainForm->InsertComponent(form, parent, position.x(), position.y());

@@ -195,7 +195,7 @@ void TCustomKelDesignForm::BeforeSave()
 
 void TCustomKelDesignForm::CreateDataForm()
 {
-    QApplication::beep();
+    MessageBeep();
 }
 
 void TCustomKelDesignForm::ShowDataForm()
@@ -324,7 +324,7 @@ void TCustomKelDesignForm::CloseData()
         try {
             dataSet->Close();
         } catch (...) {
-            QApplication::beep(); // the next one is closed all the same
+            MessageBeep(); // the next one is closed all the same
         }
     }
 }
@@ -443,7 +443,7 @@ void TfrmKelDesign::PlaceReport()
 
 bool TfrmKelDesign::focusNextPrevChild(bool)
 {
-    QApplication::beep();
+    MessageBeep();
     return true;
 }
 

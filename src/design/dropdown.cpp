@@ -1,6 +1,7 @@
 #include "dropdown.h"
 
-#include <QApplication>
+#include "platform/dialogs/dialogs.h"
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ void TDropDown::StepItem(int delta)
 {
     const int next = m_itemIndex + delta;
     if (next >= m_items.size() || next < 0) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     SetItemIndex(next);

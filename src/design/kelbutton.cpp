@@ -1,8 +1,7 @@
 #include "kelbutton.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/resources/glyphs.h"
-
-#include <QApplication>
 
 TKelButton::TKelButton(TComponent* owner, QWidget* parent) : TSpeedButton(owner, parent) {}
 
@@ -29,7 +28,7 @@ void TKelButton::LoadGlyph(const QString& resName)
     }
     const QIcon glyph = GlyphIcon(resName);
     if (glyph.isNull()) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     SetGlyph(glyph);

@@ -4,9 +4,9 @@
 #include "design/designform.h"
 #include "design/kelbasic.h"
 #include "design/selection.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/qrbands.h"
 
-#include <QApplication>
 #include <memory>
 
 namespace {
@@ -25,7 +25,7 @@ void PrepareNewBand(TQRCustomBand* band)
 bool FreeBand(TQRCustomBand* band)
 {
     if (!CanDeleteControl(band)) {
-        QApplication::beep();
+        MessageBeep();
         return false;
     }
     TCustomKelDesignForm* form = OwnerDesignForm(band);
@@ -62,7 +62,7 @@ bool FreeChildBand(TQRCustomBand* band)
     if (!child)
         return true;
     if (!CanDeleteControl(child)) {
-        QApplication::beep();
+        MessageBeep();
         return false;
     }
     if (TQRChildBand* grandChild = child->ChildBand())
@@ -115,7 +115,7 @@ bool FreeSubDetailBand(TQRSubDetail* subDetail, bool header)
     if (!band)
         return true;
     if (!CanDeleteControl(band)) {
-        QApplication::beep();
+        MessageBeep();
         return false;
     }
     if (header)

@@ -5,11 +5,11 @@
 #include "design/language.h"
 #include "editors/expressionbuilder.h"
 #include "platform/components/exceptions.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/modalresult.h"
 #include "platform/report/qrbands.h"
 #include "platform/report/qrprintable.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -194,7 +194,7 @@ void TfrmProperties::Edit1Change()
         FComponent->SetName(name);
     } catch (const Exception&) {
         ShowNameValid(false);
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     ShowNameValid(true);

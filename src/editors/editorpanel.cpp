@@ -7,7 +7,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "valuelists.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,13 +34,13 @@ void WriteFontSize(TFont* font, const QString& text)
     // No font has a size of 0 or below: such a text keeps the size there is.
     const int size = LeadingInteger(text);
     if (size <= 0) {
-        QApplication::beep();
+        MessageBeep();
         return;
     }
     try {
         font->SetSize(size);
     } catch (...) {
-        QApplication::beep();
+        MessageBeep();
     }
 }
 

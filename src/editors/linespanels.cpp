@@ -10,7 +10,6 @@
 #include "platform/report/qrrichtext.h"
 #include "rtfeditor.h"
 
-#include <QApplication>
 #include <memory>
 
 namespace {
@@ -128,7 +127,7 @@ void TQrRichTextPanel::Write(TControl* control, TKelEditChange change)
     auto* rich = static_cast<TQRRichText*>(control);
     if (change == ecLines) {
         if (!rich->SetRichText(Editors().FRichText))
-            QApplication::beep();
+            MessageBeep();
     } else {
         WriteCommon(rich, change);
     }

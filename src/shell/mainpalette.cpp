@@ -4,12 +4,12 @@
 #include "design/classregistry.h"
 #include "design/designer.h"
 #include "design/kelbutton.h"
+#include "platform/dialogs/dialogs.h"
 #include "shell/hintswitch.h"
 #include "shell/mainwindow.h"
 #include "shell/vclbar.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFrame>
 #include <QTabWidget>
 
@@ -82,7 +82,7 @@ TComponent* TfrmKelmar::InsertComponent(TComponent* owner, TControl* parent, int
     const TComponentClass* componentClass = FindRegisteredClass(className);
     if (!componentClass || !componentClass->create) {
         // The pick stays: the user sees which class could not be placed.
-        QApplication::beep();
+        MessageBeep();
         return nullptr;
     }
     TComponent* result = componentClass->create(owner);

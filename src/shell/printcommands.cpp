@@ -12,7 +12,6 @@
 #include "platform/report/reportrun.h"
 #include "shell/mainwindow.h"
 
-#include <QApplication>
 #include <QEvent>
 
 void TfrmKelmar::KelPrintClick()
@@ -64,7 +63,7 @@ void TKelPrintRun::PrepareBands()
         auto* band = qobject_cast<TQRCustomBand*>(component->object());
         if (band && !band->Hint().isEmpty()) {
             if (band->BeforePrint)
-                QApplication::beep();
+                MessageBeep();
             m_bands.push_back({band, band->BeforePrint});
             band->BeforePrint = [this](TQRCustomBand* sender, bool& printBand) {
                 BandBeforePrint(sender, printBand);
@@ -143,7 +142,7 @@ void TKelPrintRun::Execute(bool preview)
                 Form->ClearParams();
                 Form->CloseData();
             } catch (...) {
-                QApplication::beep();
+                MessageBeep();
             }
         }
     } final{form};
@@ -176,7 +175,7 @@ bool TKelPrintRun::eventFilter(QObject* watched, QEvent* event)
     // The window the run works on stays until the run is over.
     if (watched == m_form && event->type() == QEvent::Close) {
         event->ignore();
-        QApplication::beep();
+        MessageBeep();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -4,9 +4,9 @@
 #include "design/kelbutton.h"
 #include "design/language.h"
 #include "design/windowcontracts.h"
+#include "platform/dialogs/dialogs.h"
 #include "shell/helpwindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -119,7 +119,7 @@ void TfrmSpeedBarEditor::ShowCategory()
 
 void TfrmSpeedBarEditor::CommandsDblClick()
 {
-    QApplication::beep();
+    MessageBeep();
     if (QListWidgetItem* item = Commands->currentItem(); item && MainForm)
         MainForm->HideSpeedButton(item->data(Qt::UserRole).toString());
 }

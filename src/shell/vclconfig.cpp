@@ -4,6 +4,7 @@
 #include "design/escapewatcher.h"
 #include "design/language.h"
 #include "design/windowcontracts.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -334,7 +335,7 @@ void TfrmVCLConfig::ComponentsEndDrag()
         Pages->setCurrentRow(DragPage);
     }
     if (Dropped)
-        QApplication::beep();
+        MessageBeep();
     UpdateButtons();
 }
 
