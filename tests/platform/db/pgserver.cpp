@@ -190,11 +190,7 @@ QString TPostgresServer::StartServer(const QString& data)
     const QString probe = QStringLiteral("kel-pg-probe");
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
-        db.setHostName(SocketDir());
-        db.setPort(m_port);
-        db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlDatabase db = AdminConnection(probe);
         QElapsedTimer waited;
         waited.start();
         while (!db.open()) {
@@ -214,16 +210,22 @@ QString TPostgresServer::StartServer(const QString& data)
     return error;
 }
 
+QSqlDatabase TPostgresServer::AdminConnection(const QString& connection) const
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(SocketDir());
+    db.setPort(m_port);
+    db.setUserName(QStringLiteral("postgres"));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    return db;
+}
+
 void TPostgresServer::Setup()
 {
     const QString setup = QStringLiteral("kel-pg-setup");
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), setup);
-        db.setHostName(SocketDir());
-        db.setPort(m_port);
-        db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("postgres"));
+        QSqlDatabase db = AdminConnection(setup);
         if (!db.open())
             error = db.lastError().text();
         if (error.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -35,6 +36,8 @@ private:
     // Starts the server on m_port and waits until it answers; what went wrong, or empty.
     QString StartServer(const QString& data);
     void Setup();
+    // A connection named `connection` to the server's own database, as its superuser.
+    QSqlDatabase AdminConnection(const QString& connection) const;
 
     QString m_bin;
     QTemporaryDir m_dir;
