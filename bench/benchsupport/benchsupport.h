@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace BenchSupport {
@@ -35,6 +36,16 @@ inline qint64 ResidentKb()
 inline double PeakResidentMb()
 {
     return StatusKb("VmHWM:") / 1024.0;
+}
+
+// Gives the memory freed so far back to the system and starts the peak again from the resident
+// memory then, so that one part of a process can be measured on its own.
+inline void ResetPeakResident()
+{
+    malloc_trim(0);
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
 }
 
 // The resident memory in kilobytes, cheap enough to read once a page while a report runs.
