@@ -219,7 +219,10 @@ std::optional<TFontCharset> IdentToCharset(const QString& ident)
 TFont::TFont(QObject* parent) : TPersistent(parent)
 {
     RegisterGraphicsTypes();
-    connect(this, &TPersistent::Changed, this, [this] { m_qfontValid = false; });
+    connect(this, &TPersistent::Changed, this, [this] {
+        m_qfontValid = false;
+        m_printerDpi = 0;
+    });
 }
 
 void TFont::SetCharset(TFontCharset value)
@@ -330,6 +333,19 @@ QFont TFont::ToQFont() const
     font.setStrikeOut(m_style.testFlag(fsStrikeOut));
     m_qfont = font;
     m_qfontValid = true;
+    return font;
+}
+
+QFont TFont::ToPrinterQFont(int deviceDpi) const
+{
+    deviceDpi = std::max(1, deviceDpi);
+    if (m_printerDpi == deviceDpi)
+        return m_printerFont;
+    QFont font = ToQFont();
+    const long pixels = std::lround(std::abs(double(Size())) * deviceDpi / 72.0);
+    font.setPixelSize(std::max(1, int(m_height < 0 ? pixels : std::lround(pixels * 0.8))));
+    m_printerFont = font;
+    m_printerDpi = deviceDpi;
     return font;
 }
 

@@ -152,6 +152,11 @@ public:
     // The font to paint with in a coordinate system of design pixels (96 per inch): pixel size
     // = |Height|, the family substituted by an installed one. Scale the painter, not the font.
     QFont ToQFont() const;
+    // The font as a printer canvas of `deviceDpi` pixels per inch sizes it, for painting in
+    // that canvas's pixels: Size whole points in whole pixels (MulDiv rounding); a positive
+    // Height, the cell, gives 80% of its size. A pixel size, so the screen's resolution never
+    // enters its metrics.
+    QFont ToPrinterQFont(int deviceDpi) const;
     // The installed family that stands in for a font name ("Arial" -> "Liberation Sans").
     static QString SubstituteFamily(const QString& name);
 
@@ -165,6 +170,8 @@ private:
     TFontStyles m_style;
     mutable QFont m_qfont; // ToQFont, rebuilt after a change
     mutable bool m_qfontValid = false;
+    mutable QFont m_printerFont; // ToPrinterQFont for m_printerDpi (0: none yet)
+    mutable int m_printerDpi = 0;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
 

@@ -55,7 +55,7 @@ QString QRFormatValue(const TQREvResult& value, const QString& mask, const QLoca
 }
 
 TQRTextWidthBound::TQRTextWidthBound(const QFont& font)
-    : m_metrics(font), m_margin(m_metrics.height() / 8)
+    : m_font(font), m_metrics(font), m_margin(m_metrics.height() / 8)
 {
     m_advances.fill(-1);
 }
@@ -220,29 +220,32 @@ QRectF TQRPrintItem::PrintRect(const QString& text, QPointF bandOrigin,
         rect.setBottom(bandOrigin.y() + NeededBottom(text));
     if (m_autoSize && !text.isEmpty()) {
         if (!m_widths) {
-            const QFont font = m_printable->Font()->ToQFont();
+            const QFont font = QRPrintFont(*m_printable->Font());
             m_widths = m_fonts ? &m_fonts->Widths(font) : &m_ownWidths.emplace(font);
         }
         const QFontMetricsF& metrics = m_widths->Metrics();
+        const bool oneLine = !text.contains(QLatin1Char('\n'));
         // Where the box shows nothing of its own (no frame, no coloured background), a text
         // that surely fits needs no measuring: the box would only narrow around it.
         const bool plainBox = !m_printable->Frame()->AnyFrame() &&
                               (m_printable->Transparent() || m_printable->Color() == clWhite);
-        if (plainBox && !text.contains(QLatin1Char('\n'))) {
-            const double room = m_rect.width() / QRTenthMMPerPixel;
+        if (plainBox && oneLine) {
+            const double room = m_rect.width() / QRTenthMMPerPixel * QRTextPixelsPerDesignPixel;
             if (text.size() * metrics.maxWidth() <= room)
                 return rect;
             if (const std::optional<double> bound = m_widths->Bound(text); bound && *bound <= room)
                 return rect;
         }
-        // A self-sizing label takes the width of its longest line, keeping the edge (or the
-        // middle) its alignment keeps; the design surface shows the same box. A one-line text
-        // is measured by the run's shaping, which then draws it as well.
-        if (recorder && !text.contains(QLatin1Char('\n')))
-            if (const std::optional<double> advance =
-                    recorder->TextAdvance(m_printable->Font()->ToQFont(), text))
-                return QRTextSizedBox(rect, *advance, m_printable->Alignment());
-        return QRTextSizedBox(rect, text, metrics, m_printable->Alignment());
+        // A self-sizing label takes the width of its longest line as it prints, keeping the
+        // edge (or the middle) its alignment keeps. A one-line text is measured by the run's
+        // shaping, which then draws it as well.
+        std::optional<double> advance;
+        if (recorder && oneLine)
+            advance = recorder->TextAdvance(m_widths->Font(), text);
+        if (!advance)
+            advance = QRLongestLine(text, metrics);
+        return QRTextSizedBox(rect, *advance / QRTextPixelsPerDesignPixel,
+                              m_printable->Alignment());
     }
     return rect;
 }

@@ -28,13 +28,16 @@ class TQuickRep;
 class TQRTextWidthBound
 {
 public:
+    // `font` is a printed font (QRPrintFont): advances are in the pixels text prints in.
     explicit TQRTextWidthBound(const QFont& font);
+    const QFont& Font() const { return m_font; }
     const QFontMetricsF& Metrics() const { return m_metrics; }
     // No value when the text has characters the cache does not cover (controls, beyond
     // Latin-1): then only shaping tells.
     std::optional<double> Bound(const QString& text) const;
 
 private:
+    QFont m_font;
     QFontMetricsF m_metrics;
     double m_margin; // per character
     mutable std::array<double, 256> m_advances;

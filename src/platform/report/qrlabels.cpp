@@ -9,13 +9,18 @@
 #include <QPainter>
 #include <cmath>
 
-QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
-                      QRTypes::TAlignment alignment)
+double QRLongestLine(const QString& text, const QFontMetricsF& metrics)
 {
     double advance = 0;
     for (const QString& line : text.split(u'\n'))
         advance = std::max(advance, metrics.horizontalAdvance(line));
-    return QRTextSizedBox(box, advance, alignment);
+    return advance;
+}
+
+QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
+                      QRTypes::TAlignment alignment)
+{
+    return QRTextSizedBox(box, QRLongestLine(text, metrics), alignment);
 }
 
 QRectF QRTextSizedBox(const QRectF& box, double advance, QRTypes::TAlignment alignment)
@@ -135,14 +140,17 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
-    painter.scale(scale, scale);
-    const QFont font = Font()->ToQFont();
+    // Printed, a font takes its size in points, as a printer canvas sizes it, in the pixels
+    // printed text is laid out in; the design surface shows it as the screen does.
+    const bool printing = mode == TQRPaintMode::Print;
+    const double unit = printing ? scale / QRTextPixelsPerDesignPixel : scale;
+    painter.scale(unit, unit);
+    const QFont font = printing ? QRPrintFont(*Font()) : Font()->ToQFont();
     painter.setPen(Font()->Color().ToQColor(Qt::black));
-    const QRectF box(0, 0, rect.width() / scale, rect.height() / scale);
+    const QRectF box(0, 0, rect.width() / unit, rect.height() / unit);
     // A printed label is mostly one plain line: the recorder draws it from the glyphs it
     // shaped once for the run instead of laying out every value.
-    auto* recorder =
-        mode == TQRPaintMode::Print ? dynamic_cast<TQRPageRecorder*>(painter.device()) : nullptr;
+    auto* recorder = printing ? dynamic_cast<TQRPageRecorder*>(painter.device()) : nullptr;
     const int flags = TextFlags();
     if (!recorder ||
         !recorder->DrawTextLine(painter, font, box, Qt::Alignment(flags & Qt::AlignHorizontal_Mask),
@@ -155,12 +163,13 @@ void TQRCustomLabel::PaintContents(QPainter& painter, const QRectF& rect, const 
 
 double TQRCustomLabel::ContentHeight(const QString& text, double width) const
 {
-    const QFontMetricsF metrics(Font()->ToQFont());
+    // Stretching happens while printing: the lines are measured as they print.
+    const QFontMetricsF metrics(QRPrintFont(*Font()));
     if (text.isEmpty())
-        return metrics.height();
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e7), TextFlags(), text);
-    return std::ceil(bounds.height());
+        return metrics.height() / QRTextPixelsPerDesignPixel;
+    const QRectF bounds = metrics.boundingRect(
+        QRectF(0, 0, std::max(1.0, width * QRTextPixelsPerDesignPixel), 1e7), TextFlags(), text);
+    return std::ceil(bounds.height() / QRTextPixelsPerDesignPixel);
 }
 
 void TQRCustomLabel::AdjustSize()

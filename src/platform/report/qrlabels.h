@@ -10,12 +10,14 @@
 
 class QFontMetricsF;
 
+// The advance of the longest line of `text` in `metrics`.
+double QRLongestLine(const QString& text, const QFontMetricsF& metrics);
 // A self-sizing label's box for `text`: the width of its longest line (tenths of a millimetre),
 // keeping the edge of `box` its alignment keeps (the left, the right or the middle) and the
 // top and height of `box`.
 QRectF QRTextSizedBox(const QRectF& box, const QString& text, const QFontMetricsF& metrics,
                       QRTypes::TAlignment alignment);
-// The same for a text whose longest line advances `advance` pixels.
+// The same for a text whose longest line advances `advance` design pixels.
 QRectF QRTextSizedBox(const QRectF& box, double advance, QRTypes::TAlignment alignment);
 
 // Base of the printables that print a line or lines of text in their font.

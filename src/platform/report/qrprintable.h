@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/components/control.h"
+#include "platform/components/graphics.h"
 #include "qrbasepanel.h"
 #include "qrsize.h"
 
@@ -10,6 +11,16 @@ class TQuickRep;
 // Whether a paint is for the design surface or for a printed page; a few printables keep state
 // across printed rows (the graphic table's row colours) and advance it only when printing.
 enum class TQRPaintMode { Design, Print };
+
+// Printed text is laid out in pixels of 288 per inch, where a whole point is four whole pixels:
+// a printer canvas of that resolution sizes every font at exactly its Size.
+constexpr int QRTextPixelsPerInch = 288;
+constexpr double QRTextPixelsPerDesignPixel = double(QRTextPixelsPerInch) / DesignPixelsPerInch;
+// The font `font` prints in, in those pixels.
+inline QFont QRPrintFont(const TFont& font)
+{
+    return font.ToPrinterQFont(QRTextPixelsPerInch);
+}
 
 // Base of everything printed on a band. `Size` (tenths of a millimetre, read and written in the
 // report's units) is the truth; the widget geometry follows from it at the report's zoom, and

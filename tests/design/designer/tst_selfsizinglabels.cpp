@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
@@ -72,11 +73,34 @@ QString describe(const QRect& shown, const QRectF& printed, int zoom)
         .arg(zoom);
 }
 
-// The shown box and the printed box agree to a pixel.
-bool sameBox(const QRect& shown, const QRectF& printed, int zoom)
+// The shown box and the printed box agree to a pixel, but for what the text prints wider or
+// narrower at its size in points than the screen shows it in whole pixels: that moves the edge
+// the alignment does not keep (or both, around the middle).
+bool sameBox(const QRect& shown, const QRectF& printed, int zoom, const TQRCustomLabel* label)
 {
-    return std::abs(shown.left() - px(printed.left(), zoom)) <= 1 &&
-           std::abs(shown.left() + shown.width() - px(printed.right(), zoom)) <= 1;
+    double wider = 0;
+    if (label->SizesItself()) {
+        const QString text = label->Caption();
+        const double print = QFontMetricsF(QRPrintFont(*label->Font())).horizontalAdvance(text) /
+                             QRTextPixelsPerDesignPixel;
+        const double screen = QFontMetricsF(label->Font()->ToQFont()).horizontalAdvance(text);
+        wider = (std::ceil(print) - std::ceil(screen)) * zoom / 100.0;
+    }
+    double left = shown.left(), right = shown.left() + shown.width();
+    switch (label->Alignment()) {
+    case QRTypes::taLeftJustify:
+        right += wider;
+        break;
+    case QRTypes::taRightJustify:
+        left -= wider;
+        break;
+    case QRTypes::taCenter:
+        left -= wider / 2;
+        right += wider / 2;
+        break;
+    }
+    return std::abs(left - px(printed.left(), zoom)) <= 1 &&
+           std::abs(right - px(printed.right(), zoom)) <= 1;
 }
 
 } // namespace
@@ -144,7 +168,7 @@ private slots:
         const QRectF printed = printedBox(form->Report, label);
         QVERIFY(!printed.isEmpty());
         const QRect shown = label->geometry();
-        QVERIFY2(sameBox(shown, printed, zoom), qPrintable(describe(shown, printed, zoom)));
+        QVERIFY2(sameBox(shown, printed, zoom, label), qPrintable(describe(shown, printed, zoom)));
         // What was read stays stored until the label is edited.
         QCOMPARE(px(double(label->Size()->WidthValue())), storedWidth.captured(1).toInt());
         QCOMPARE(shown.width() != px(double(label->Size()->WidthValue()), zoom), sizesItself);
@@ -158,7 +182,7 @@ private slots:
             else
                 label->SetAutoSize(false);
             const QRectF now = printedBox(form->Report, label);
-            QVERIFY2(sameBox(label->geometry(), now, zoom),
+            QVERIFY2(sameBox(label->geometry(), now, zoom, label),
                      qPrintable(QString::number(step) + QStringLiteral(": ") +
                                 describe(label->geometry(), now, zoom)));
         }
@@ -242,7 +266,7 @@ private slots:
         QCOMPARE(entry->Handle(6)->geometry().center() + QPoint(1, 1),
                  after.topLeft() + QPoint(after.width(), after.height()));
         const QRectF printed = printedBox(form->Report, label);
-        QVERIFY2(sameBox(after, printed, 100), qPrintable(describe(after, printed, 100)));
+        QVERIFY2(sameBox(after, printed, 100, label), qPrintable(describe(after, printed, 100)));
         const QString saved = m_fixture.Path(QStringLiteral("resized.KTX"));
         QVERIFY(form->SaveToFile(saved));
         TScriptedDialogHandler dialogs;
@@ -256,7 +280,7 @@ private slots:
         // A longer caption: still shown as printed.
         label->SetCaption(QStringLiteral("A longer caption"));
         const QRectF longer = printedBox(form->Report, label);
-        QVERIFY2(sameBox(label->geometry(), longer, 100),
+        QVERIFY2(sameBox(label->geometry(), longer, 100, label),
                  qPrintable(describe(label->geometry(), longer, 100)));
     }
 
@@ -299,7 +323,7 @@ private slots:
             TQRLabel* label = Label(form, name);
             const QRectF printed = printedBox(form->Report, label);
             if (label->Color() != clWhite)
-                QVERIFY2(sameBox(label->geometry(), printed, 100),
+                QVERIFY2(sameBox(label->geometry(), printed, 100, label),
                          qPrintable(describe(label->geometry(), printed, 100)));
         }
     }

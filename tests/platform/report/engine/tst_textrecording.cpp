@@ -24,6 +24,9 @@ void printLabel(TQRPageList& pages, const TQRLabel& label, const QString& text,
     label.PaintContents(painter, box, text, QRTenthMMPerPixel, TQRPaintMode::Print);
 }
 
+// The tenths of a millimetre per pixel printed text is laid out in.
+constexpr double kTextScale = QRTenthMMPerPixel / QRTextPixelsPerDesignPixel;
+
 // The same text drawn the way labels drew it before: the rectangle drawText and its layout.
 void layOutLabel(TQRPageList& pages, const TQRLabel& label, const QString& text)
 {
@@ -31,10 +34,10 @@ void layOutLabel(TQRPageList& pages, const TQRLabel& label, const QString& text)
     QPainter painter(&recorder);
     painter.setClipRect(kBox, Qt::IntersectClip);
     painter.translate(kBox.topLeft());
-    painter.scale(QRTenthMMPerPixel, QRTenthMMPerPixel);
-    painter.setFont(label.Font()->ToQFont());
+    painter.scale(kTextScale, kTextScale);
+    painter.setFont(QRPrintFont(*label.Font()));
     painter.setPen(Qt::black);
-    const QRectF box(0, 0, kBox.width() / QRTenthMMPerPixel, kBox.height() / QRTenthMMPerPixel);
+    const QRectF box(0, 0, kBox.width() / kTextScale, kBox.height() / kTextScale);
     painter.drawText(box, label.TextFlags(), text);
 }
 
@@ -113,7 +116,7 @@ void TestTextRecording::lineLandsWhereTheLayoutPutsIt()
     // A self-sizing label's box takes this measure: it must be the font metrics' own.
     TQRPageList measured;
     TQRPageRecorder recorder(measured, kPaper);
-    const QFont font = label.Font()->ToQFont();
+    const QFont font = QRPrintFont(*label.Font());
     const std::optional<double> advance = recorder.TextAdvance(font, text);
     if (advance)
         QCOMPARE(*advance, QFontMetricsF(font).horizontalAdvance(text));
@@ -177,7 +180,7 @@ void TestTextRecording::copiedPagesKeepTheirGlyphs()
         pages.GlyphRun(text, run, indexes, positions);
         return QList<quint32>(indexes.begin(), indexes.end());
     };
-    const QRawFont raw = QRawFont::fromFont(label.Font()->ToQFont());
+    const QRawFont raw = QRawFont::fromFont(QRPrintFont(*label.Font()));
     QCOMPARE(glyphs(original, 0), raw.glyphIndexesForString(QStringLiteral("ABC")));
     QCOMPARE(glyphs(copy, 0), raw.glyphIndexesForString(QStringLiteral("ABC")));
     QCOMPARE(glyphs(original, 1), raw.glyphIndexesForString(QStringLiteral("xyz")));
