@@ -12,9 +12,9 @@ class TQuickRep;
 // across printed rows (the graphic table's row colours) and advance it only when printing.
 enum class TQRPaintMode { Design, Print };
 
-// Printed text is laid out in pixels of 288 per inch, where a whole point is four whole pixels:
-// a printer canvas of that resolution sizes every font at exactly its Size.
-constexpr int QRTextPixelsPerInch = 288;
+// Printed text is laid out in the page's own pixels (a tenth of a millimetre), its fonts sized
+// as a printer canvas of that resolution sizes them.
+constexpr int QRTextPixelsPerInch = 254;
 constexpr double QRTextPixelsPerDesignPixel = double(QRTextPixelsPerInch) / DesignPixelsPerInch;
 // The font `font` prints in, in those pixels.
 inline QFont QRPrintFont(const TFont& font)

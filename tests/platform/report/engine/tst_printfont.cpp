@@ -23,19 +23,32 @@ using namespace enginefixture;
 
 namespace {
 
-// A font of `points` in the family of `font`, measured on a device of the resolution printed
-// text is laid out at (where a whole point is a whole pixel size), whatever the screen's.
-QFontMetricsF pointMetrics(const TFont& font, double points)
+// A device of the resolution printed text is laid out at, whatever the screen's.
+const QImage& textDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = int(std::lround(QRTextPixelsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    Q_ASSERT(device.logicalDpiY() == QRTextPixelsPerInch);
+    return device;
+}
+
+// A font of `points` in the family of `font`, resolved against that device.
+QFont pointFont(const TFont& font, double points)
 {
     QFont plain(TFont::SubstituteFamily(font.Name()));
     plain.setPointSizeF(points);
     plain.setBold(font.Style().testFlag(fsBold));
-    QImage device(1, 1, QImage::Format_Mono);
-    const int dotsPerMetre = int(std::lround(QRTextPixelsPerInch / 0.0254));
-    device.setDotsPerMeterX(dotsPerMetre);
-    device.setDotsPerMeterY(dotsPerMetre);
-    Q_ASSERT(device.logicalDpiY() == QRTextPixelsPerInch);
-    return QFontMetricsF(plain, &device);
+    return QFont(plain, &textDevice());
+}
+
+QFontMetricsF pointMetrics(const TFont& font, double points)
+{
+    return QFontMetricsF(pointFont(font, points), &textDevice());
 }
 
 // Tenths of a millimetre per pixel of that device.
@@ -135,7 +148,8 @@ void TestPrintFont::printedTextHasItsPointSize()
     const QList<TQRTextRun> runs = r.Pages().TextRuns(0);
     const QFontMetricsF metrics = pointMetrics(*label->Font(), points);
 
-    // Drawn from its glyphs: their font is `points` at the page's resolution.
+    // Drawn from its glyphs: their font is `points` as a device of the page's resolution
+    // resolves them (whole pixels).
     const TQRTextRun* run = findRun(runs, word);
     QVERIFY(run);
     const TQRRunText& text = r.Pages().RunText(run->item->shape);
@@ -147,11 +161,11 @@ void TestPrintFont::printedTextHasItsPointSize()
     const TQRDisplayPage& page = r.Pages().Page(0);
     const double scale =
         run->item->transform < 0 ? 1.0 : page.transforms.at(size_t(run->item->transform)).m22();
-    const double pixels = glyphRun.rawFont().pixelSize() * scale;
-    QVERIFY2(std::abs(pixels - points * QRRecordDpi / 72) < 1e-3,
-             qPrintable(QStringLiteral("%1 px at the page, want %2")
-                            .arg(pixels)
-                            .arg(points * QRRecordDpi / 72)));
+    const double pixels = glyphRun.rawFont().pixelSize() * scale / kTenthMMPerTextPixel;
+    const double wantPixels = QRawFont::fromFont(pointFont(*label->Font(), points)).pixelSize();
+    QVERIFY2(std::abs(pixels - wantPixels) < 1e-3 &&
+                 std::abs(wantPixels - points * QRTextPixelsPerInch / 72) <= 0.5,
+             qPrintable(QStringLiteral("%1 px, want %2").arg(pixels).arg(wantPixels)));
     // Its advance is what a drawText of that point size gives on such a device.
     const double want = metrics.horizontalAdvance(word) * kTenthMMPerTextPixel;
     QVERIFY2(std::abs(run->rect.width() - want) < want * 1e-3,
@@ -281,9 +295,8 @@ void TestPrintFont::pdfWordIsAsWideAsAPointSizeDrawText()
 
     const QString plain = outputDir() + QStringLiteral("/point-size-drawtext.pdf");
     {
-        // At 1440 per inch a whole point is a whole pixel size (20).
         QPdfWriter writer(plain);
-        writer.setResolution(1440);
+        writer.setResolution(QRTextPixelsPerInch);
         QPainter painter(&writer);
         QFont font(TFont::SubstituteFamily(QStringLiteral("Arial")));
         font.setPointSize(10);
