@@ -32,17 +32,18 @@ TQRCustomRichText::TQRCustomRichText(TComponent* owner) : TQRPrintable(owner)
 }
 
 void TQRCustomRichText::PaintRichText(QPainter& painter, const QRectF& rect, const QString& source,
-                                      double scale) const
+                                      double scale, TQRPaintMode mode) const
 {
     if (source.isEmpty() || scale <= 0)
         return;
-    const auto document = layout(source, rect.width() / scale);
+    const double unit = mode == TQRPaintMode::Print ? scale / QRTextPixelsPerDesignPixel : scale;
+    const auto document = layout(source, rect.width() / unit, mode);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
-    painter.scale(scale, scale);
+    painter.scale(unit, unit);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, 0, rect.width() / scale, rect.height() / scale);
+    context.clip = QRectF(0, 0, rect.width() / unit, rect.height() / unit);
     // Text that sets no colour of its own prints in the printable's font colour.
     context.palette.setColor(QPalette::Text, Font()->Color().ToQColor(Qt::black));
     document->documentLayout()->draw(&painter, context);
@@ -51,16 +52,21 @@ void TQRCustomRichText::PaintRichText(QPainter& painter, const QRectF& rect, con
 
 double TQRCustomRichText::RichTextHeight(const QString& source, double width) const
 {
+    // Stretching happens while printing: the text is measured as it prints.
     if (source.isEmpty())
-        return QFontMetricsF(Font()->ToQFont()).height();
-    return std::ceil(layout(source, width)->size().height());
+        return QFontMetricsF(QRPrintFont(*Font())).height() / QRTextPixelsPerDesignPixel;
+    const auto document = layout(source, width * QRTextPixelsPerDesignPixel, TQRPaintMode::Print);
+    return std::ceil(document->size().height() / QRTextPixelsPerDesignPixel);
 }
 
-std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QString& source, double width) const
+std::unique_ptr<QTextDocument> TQRCustomRichText::layout(const QString& source, double width,
+                                                         TQRPaintMode mode) const
 {
+    const bool printing = mode == TQRPaintMode::Print;
     TRtfReadOptions options;
-    options.defaultFont = Font()->ToQFont();
+    options.defaultFont = printing ? QRPrintFont(*Font()) : Font()->ToQFont();
     options.sizeUnit = TRtfSizeUnit::DesignPixels;
+    options.pixelsPerInch = printing ? QRTextPixelsPerInch : DesignPixelsPerInch;
     std::unique_ptr<QTextDocument> document = ReadRichText(source, options).document;
     // The printable's alignment holds for paragraphs that set none of their own.
     if (Alignment() != taLeftJustify) {
@@ -121,9 +127,9 @@ QString TQRRichText::DesignText() const
 }
 
 void TQRRichText::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
-                                double scale, TQRPaintMode) const
+                                double scale, TQRPaintMode mode) const
 {
-    PaintRichText(painter, rect, m_lines.isEmpty() ? text : RichText(), scale);
+    PaintRichText(painter, rect, m_lines.isEmpty() ? text : RichText(), scale, mode);
 }
 
 double TQRRichText::ContentHeight(const QString&, double width) const
@@ -156,9 +162,9 @@ QString TQRDBRichText::DesignText() const
 }
 
 void TQRDBRichText::PaintContents(QPainter& painter, const QRectF& rect, const QString& text,
-                                  double scale, TQRPaintMode) const
+                                  double scale, TQRPaintMode mode) const
 {
-    PaintRichText(painter, rect, text, scale);
+    PaintRichText(painter, rect, text, scale, mode);
 }
 
 double TQRDBRichText::ContentHeight(const QString& text, double width) const

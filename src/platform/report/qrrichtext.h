@@ -20,14 +20,17 @@ public:
     explicit TQRCustomRichText(TComponent* owner);
 
     // Paints `source` (RTF or plain text) in the printable's font, colour and alignment where
-    // the text sets none of its own.
-    void PaintRichText(QPainter& painter, const QRectF& rect, const QString& source,
-                       double scale) const;
-    // Design pixels the text needs at `width` design pixels.
+    // the text sets none of its own; printed, its sizes are points as a printer canvas sizes
+    // them, as for labels.
+    void PaintRichText(QPainter& painter, const QRectF& rect, const QString& source, double scale,
+                       TQRPaintMode mode = TQRPaintMode::Design) const;
+    // Design pixels the text needs at `width` design pixels as it prints.
     double RichTextHeight(const QString& source, double width) const;
 
 private:
-    std::unique_ptr<QTextDocument> layout(const QString& source, double width) const;
+    // Laid out at `width` pixels of the design surface or of printed text.
+    std::unique_ptr<QTextDocument> layout(const QString& source, double width,
+                                          TQRPaintMode mode) const;
 };
 
 // A fixed rich text, streamed as `Lines.Strings`: the lines of its RTF source, or plain lines.

@@ -54,6 +54,14 @@ constexpr int MaxIndentTwips = 31680;
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxTableEntries = 4096;
 
+// Pixels of the document per pixel at 96 per inch.
+double PixelScale(const TRtfReadOptions& options)
+{
+    if (options.sizeUnit != TRtfSizeUnit::DesignPixels)
+        return 1;
+    return std::clamp(options.pixelsPerInch, 1, 9600) / (RtfPixelsPerPoint * 72);
+}
+
 bool isAsciiLetter(QChar c)
 {
     const char16_t u = c.unicode();
@@ -491,9 +499,9 @@ private:
             if (m_options.sizeUnit == TRtfSizeUnit::Points)
                 format.setFontPointSize(ch.halfPoints / 2.0);
             else
-                format.setProperty(
-                    QTextFormat::FontPixelSize,
-                    std::max(1, int(std::lround(ch.halfPoints * RtfPixelsPerPoint / 2.0))));
+                format.setProperty(QTextFormat::FontPixelSize,
+                                   std::max(1, int(std::lround(ch.halfPoints * pixelScale() *
+                                                               RtfPixelsPerPoint / 2.0))));
         }
         if (ch.bold >= 0)
             format.setFontWeight(ch.bold ? QFont::Bold : QFont::Normal);
@@ -547,11 +555,11 @@ private:
         // Qt draws a list mark in front of the first line, where RTF keeps a hanging indent.
         const int first = listed ? std::max(0, p.firstIndent) : p.firstIndent;
         if (first != 0)
-            format.setTextIndent(TwipsToRtfPixels(first));
+            format.setTextIndent(TwipsToRtfPixels(first) * pixelScale());
         if (p.leftIndent != 0)
-            format.setLeftMargin(TwipsToRtfPixels(p.leftIndent));
+            format.setLeftMargin(TwipsToRtfPixels(p.leftIndent) * pixelScale());
         if (p.rightIndent != 0)
-            format.setRightMargin(TwipsToRtfPixels(p.rightIndent));
+            format.setRightMargin(TwipsToRtfPixels(p.rightIndent) * pixelScale());
         m_cursor.setBlockFormat(format);
         if (!listed)
             return;
@@ -566,6 +574,8 @@ private:
             m_cursor.createList(listFormat);
         }
     }
+
+    double pixelScale() const { return PixelScale(m_options); }
 
     QStringView m_rtf;
     qsizetype m_pos = 0;
@@ -591,6 +601,11 @@ std::unique_ptr<QTextDocument> newDocument(const TRtfReadOptions& options)
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setDefaultFont(options.defaultFont);
+    if (PixelScale(options) != 1) {
+        QTextOption option = document->defaultTextOption();
+        option.setTabStopDistance(option.tabStopDistance() * PixelScale(options));
+        document->setDefaultTextOption(option);
+    }
     document->setUndoRedoEnabled(false);
     return document;
 }

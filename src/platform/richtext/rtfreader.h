@@ -10,7 +10,7 @@ class QTextDocument;
 // How character sizes are set on the document read.
 enum class TRtfSizeUnit {
     Points,       // point sizes, for an editor on the screen
-    DesignPixels, // pixel sizes at 96 per inch, for painting printables on a scaled painter
+    DesignPixels, // pixel sizes, for painting printables on a scaled painter
 };
 
 struct TRtfReadOptions
@@ -18,6 +18,9 @@ struct TRtfReadOptions
     // The document's default font: text that sets no font, size or style of its own uses it.
     QFont defaultFont;
     TRtfSizeUnit sizeUnit = TRtfSizeUnit::Points;
+    // The pixels per inch of DesignPixels, for sizes (whole pixels), indents and tab stops: 96
+    // for the design surface; printed text is laid out in the page's own.
+    int pixelsPerInch = 96;
     // Longer input is refused; deeper groups stop the reading.
     qsizetype maxLength = 16 * 1024 * 1024;
     int maxGroupDepth = 128;

@@ -314,6 +314,15 @@ void TestRichText::sizesForPrintablesAreDesignPixels()
     QVERIFY2(rtf.contains(QLatin1String("\\fs24 big")) &&
                  rtf.contains(QLatin1String("\\fs15 small")),
              qPrintable(rtf));
+
+    // Printed text is laid out in the page's pixels: sizes, indents and tab stops follow.
+    options.pixelsPerInch = 254;
+    const TRtfReadResult page = ReadRtf(u"{\\rtf1\\li1440\\fs20 ten\\par}", options);
+    const QTextBlock first = page.document->begin();
+    QCOMPARE(first.begin().fragment().charFormat().font().pixelSize(), 35);
+    QCOMPARE(first.blockFormat().leftMargin(), 254.0);
+    QCOMPARE(page.document->defaultTextOption().tabStopDistance(),
+             QTextDocument().defaultTextOption().tabStopDistance() * 254 / 96);
 }
 
 void TestRichText::plainTextIsParagraphs()

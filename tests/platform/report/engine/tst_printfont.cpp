@@ -7,6 +7,7 @@
 #include "platform/report/bandplan.h"
 #include "platform/report/pagerecorder.h"
 #include "platform/report/qrprinter.h"
+#include "platform/report/qrrichtext.h"
 #include "platform/report/qrunits.h"
 
 #include <QDir>
@@ -111,6 +112,8 @@ private slots:
     void selfSizingBoxIsAsWideAsItsPrintedText_data();
     void selfSizingBoxIsAsWideAsItsPrintedText();
     void stretchingMemoGrowsByItsPrintedLines();
+    void richTextPrintsAtItsPointSizes();
+    void stretchingRichTextHoldsItsPrintedLines();
     void designSurfaceKeepsTheScreenFont();
     void pdfWordIsAsWideAsAPointSizeDrawText();
 };
@@ -261,6 +264,58 @@ void TestPrintFont::stretchingMemoGrowsByItsPrintedLines()
             boxes.first().height() < height + QRTenthMMPerPixel,
         qPrintable(QStringLiteral("%1 high, want %2").arg(boxes.first().height()).arg(height)));
     QVERIFY(boxes.first().bottom() >= runs.last().rect.bottom());
+}
+
+void TestPrintFont::richTextPrintsAtItsPointSizes()
+{
+    // Sizes the RTF sets and the printable's own size for text that sets none.
+    Report r;
+    TQRBand* detail = r.Band(rbDetail, 300);
+    auto* rich = r.Add<TQRRichText>(detail, 0, 0, 1800, 200);
+    rich->Font()->SetHeight(-13);
+    rich->SetRichText(QStringLiteral("{\\rtf1 Plain {\\fs16 Eight} {\\fs24 Twelve}\\par}"));
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QList<TQRTextRun> runs = r.Pages().TextRuns(0);
+    const QList<std::pair<QString, double>> sizes{{QStringLiteral("Plain"), 10.0},
+                                                  {QStringLiteral("Eight"), 8.0},
+                                                  {QStringLiteral("Twelve"), 12.0}};
+    for (const auto& [word, points] : sizes) {
+        const auto run = std::find_if(runs.begin(), runs.end(), [&](const TQRTextRun& each) {
+            return each.text.trimmed() == word;
+        });
+        QVERIFY2(run != runs.end(), qPrintable(word));
+        const double want =
+            pointMetrics(*rich->Font(), points).horizontalAdvance(run->text) * kTenthMMPerTextPixel;
+        QVERIFY2(
+            std::abs(run->rect.width() - want) < want * 1e-3,
+            qPrintable(
+                QStringLiteral("%1: %2 wide, want %3").arg(word).arg(run->rect.width()).arg(want)));
+    }
+}
+
+void TestPrintFont::stretchingRichTextHoldsItsPrintedLines()
+{
+    Report r;
+    TQRBand* detail = r.Band(rbDetail, 50);
+    auto* rich = r.Add<TQRRichText>(detail, 0, 0, 1000, 45);
+    rich->Font()->SetHeight(-13);
+    rich->SetColor(clYellow);
+    rich->SetAutoStretch(true);
+    QString rtf = QStringLiteral("{\\rtf1 ");
+    for (int i = 1; i <= 20; ++i)
+        rtf += QStringLiteral("{\\fs%1 paragraph %2}\\par ").arg(i % 2 ? 20 : 28).arg(i);
+    rich->SetRichText(rtf + u'}');
+    QVERIFY2(r.Prepare(), qPrintable(r.engine->ErrorText()));
+    const QList<TQRTextRun> runs = r.Pages().TextRuns(0);
+    QCOMPARE(runs.size(), 20);
+    const QList<QRectF> boxes = filledRects(r.Pages(), 0);
+    QCOMPARE(boxes.size(), 1);
+    const double bottom = runs.last().rect.bottom();
+    QVERIFY2(boxes.first().bottom() >= bottom - 0.01 &&
+                 boxes.first().bottom() < bottom + 2 * QRTenthMMPerPixel,
+             qPrintable(QStringLiteral("box to %1, the last line to %2")
+                            .arg(boxes.first().bottom())
+                            .arg(bottom)));
 }
 
 void TestPrintFont::designSurfaceKeepsTheScreenFont()
