@@ -65,8 +65,10 @@ void TQRCustomLabel::SetBounds(int left, int top, int width, int height)
 
 QRectF TQRCustomLabel::DesignBox() const
 {
-    // What printing does to the stored box, so that what is laid out is what prints; the
-    // stored values stay as they are (as read) until the label is edited. While it is read,
+    // What printing does to the stored box, so that what is laid out is what prints, in the
+    // font as the screen shows it (printed, the font takes its size in points and the box
+    // follows that); the stored values stay as they are (as read) until the label is
+    // edited. While it is read,
     // the widget holds the stored box: the file's Left, Width ... lines go through it.
     const QRectF stored = TQRPrintable::DesignBox();
     if (!SizesItself() || Reading())
