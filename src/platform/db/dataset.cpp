@@ -95,6 +95,7 @@ void TDataSet::DoClose()
     m_rows.Reset(0);
     m_current = -1;
     m_currentRow = nullptr;
+    m_currentValues = {};
     m_bof = m_eof = true;
     for (TField* field : std::as_const(m_fields))
         field->Bind(-1);
@@ -200,9 +201,12 @@ TRecordPeek::TRecordPeek(TDataSet& dataSet, int recNo)
     : m_dataSet(dataSet), m_saved(dataSet.m_currentRow)
 {
     const int row = recNo - 1;
-    dataSet.m_currentRow = dataSet.Active() && row >= 0 && row < dataSet.m_rows.RowCount()
-                               ? dataSet.m_rows.Row(row)
-                               : nullptr;
+    dataSet.m_currentRow = nullptr;
+    if (dataSet.Active() && row >= 0 && row < dataSet.m_rows.RowCount()) {
+        m_values.resize(size_t(dataSet.m_rows.ColumnCount()));
+        dataSet.m_rows.ReadRow(row, m_values.data());
+        dataSet.m_currentRow = m_values.data();
+    }
 }
 
 TRecordPeek::~TRecordPeek()
@@ -213,7 +217,12 @@ TRecordPeek::~TRecordPeek()
 void TDataSet::SetCurrent(int row)
 {
     m_current = row;
-    m_currentRow = row >= 0 && row < m_rows.RowCount() ? m_rows.Row(row) : nullptr;
+    m_currentRow = nullptr;
+    if (row >= 0 && row < m_rows.RowCount()) {
+        m_currentValues.resize(size_t(m_rows.ColumnCount()));
+        m_rows.ReadRow(row, m_currentValues.data());
+        m_currentRow = m_currentValues.data();
+    }
 }
 
 void TDataSet::First()

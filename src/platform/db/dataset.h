@@ -160,7 +160,8 @@ private:
     QStringList m_columnNames;
     QHash<QString, int> m_columnIndex; // upper-case column name -> index
     int m_current = -1;
-    const QVariant* m_currentRow = nullptr;
+    const QVariant* m_currentRow = nullptr; // m_currentValues, or a peeked record's
+    std::vector<QVariant> m_currentValues;
     bool m_eof = true;
     bool m_bof = true;
     quint64 m_cursorId = 0;
@@ -189,4 +190,5 @@ public:
 private:
     TDataSet& m_dataSet;
     const QVariant* m_saved;
+    std::vector<QVariant> m_values;
 };

@@ -1,25 +1,47 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
+#include <QString>
 #include <QVariant>
+#include <unordered_map>
+#include <vector>
 
 class QSqlQuery;
 
-// The rows of an open data set, row after row in one flat list: no per-row maps, a field
-// reads its value by column index.
+// The rows of an open data set. Each column keeps its values in the plain form of the one
+// type they mostly have (a 64-bit cell for whole and real numbers, a string for texts), a
+// quarter of what a variant a value would take; the few values of another type or null are
+// kept beside, so every value reads back exactly as the query gave it.
 class TRowBuffer
 {
 public:
     void Reset(int columnCount);
-    int ColumnCount() const { return m_columns; }
-    int RowCount() const { return m_columns ? int(m_values.size() / m_columns) : 0; }
-    const QVariant* Row(int row) const { return m_values.constData() + qsizetype(row) * m_columns; }
-    const QVariant& Value(int row, int column) const { return Row(row)[column]; }
+    int ColumnCount() const { return int(m_columns.size()); }
+    int RowCount() const { return m_rowCount; }
+    // Copies the `ColumnCount()` values of `row` into `values`.
+    void ReadRow(int row, QVariant* values) const;
+    QVariant Value(int row, int column) const;
     // Appends the remaining rows of an executed query (at most `maxRows` when that is not -1).
     void FetchAll(QSqlQuery& query, int maxRows = -1);
-    void Clear() { m_values = QList<QVariant>(); }
+    void Clear() { Reset(ColumnCount()); }
 
 private:
-    int m_columns = 0;
-    QList<QVariant> m_values;
+    struct Column
+    {
+        enum Kind : quint8 { Undecided, Integer, Real, Text, Variant };
+        Kind kind = Undecided;
+        QMetaType type;             // of the values kept in cells or texts
+        std::vector<qint64> cells;  // Integer (as qint64) and Real (the bits of a double)
+        std::vector<QString> texts; // Text
+        QList<QVariant> variants;   // Variant: a column of mixed or other types
+        std::unordered_map<int, QVariant> odd; // rows whose value is null or of another type
+    };
+    static void Put(Column& column, int row, const QVariant& value);
+    static void Decide(Column& column, int row, const QVariant& value);
+    static void MakeVariant(Column& column, int rows);
+    static QVariant Get(const Column& column, int row);
+
+    std::vector<Column> m_columns;
+    int m_rowCount = 0;
 };

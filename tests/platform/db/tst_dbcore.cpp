@@ -9,6 +9,7 @@
 #include "platform/db/demodb.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/rowbuffer.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/settings/reginifile.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,6 +89,7 @@ private slots:
     void streamRoundTrip();
     void streamedActiveIsIgnored();
     void streamedCircularLinksAreRefused();
+    void rowsReadBackAsQueried();
 
 private:
     QTemporaryDir m_dir;
@@ -685,6 +688,71 @@ void TstDbCore::streamedCircularLinksAreRefused()
     QVERIFY(a && b);
     QVERIFY(!(a->MasterDataSource() && a->MasterDataSource()->DataSet() == b &&
               b->MasterDataSource() && b->MasterDataSource()->DataSet() == a));
+}
+
+// ---- the row buffer
+
+// Each value reads back as the query gave it: its type, null or not, and its value, whatever
+// the mix of types in its column (SQLite hands out a whole number for a real 12.00).
+void TstDbCore::rowsReadBackAsQueried()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rows");
+        db.setDatabaseName(":memory:");
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec("CREATE TABLE T (Id INTEGER, Price NUMERIC(10,2), Name TEXT, Late TEXT, "
+                        "Empty TEXT, Mixed, Picture BLOB)"),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.prepare("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        constexpr int rows = 400;
+        for (int i = 0; i < rows; ++i) {
+            q.bindValue(0, i % 50 == 7 ? QVariant() : QVariant(qint64(i) * 3000000000LL));
+            q.bindValue(1, i % 9 == 4 ? QVariant(i) : QVariant(i + 0.25));
+            q.bindValue(2, i % 11 == 0 ? QVariant(QString()) : QVariant(QStringLiteral("")));
+            if (i % 11 != 0 && i % 2)
+                q.bindValue(2, QStringLiteral("name %1").arg(i));
+            q.bindValue(3, i < 100 ? QVariant() : QVariant(QStringLiteral("late %1").arg(i)));
+            q.bindValue(4, QVariant());
+            q.bindValue(5, i % 3 == 0 ? QVariant(i) : i % 3 == 1 ? QVariant(QString::number(i))
+                                                                 : QVariant(i / 8.0));
+            q.bindValue(6, i % 5 ? QVariant(QByteArray(1 + i % 7, char(i))) : QVariant());
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+
+        const char* select = "SELECT Id, Price, Name, Late, Empty, Mixed, Picture FROM T";
+        QSqlQuery want(db);
+        want.setForwardOnly(true);
+        QVERIFY(want.exec(select));
+        QSqlQuery got(db);
+        got.setForwardOnly(true);
+        QVERIFY(got.exec(select));
+        TRowBuffer buffer;
+        buffer.Reset(7);
+        buffer.FetchAll(got);
+        QCOMPARE(buffer.RowCount(), rows);
+        std::vector<QVariant> row(7);
+        for (int r = 0; r < rows; ++r) {
+            QVERIFY(want.next());
+            buffer.ReadRow(r, row.data());
+            for (int c = 0; c < 7; ++c) {
+                const QVariant expected = want.value(c);
+                const QString where = QStringLiteral("row %1 column %2").arg(r).arg(c);
+                QCOMPARE(row[size_t(c)].metaType(), expected.metaType());
+                QVERIFY2(row[size_t(c)].isNull() == expected.isNull(), qPrintable(where));
+                QVERIFY2(row[size_t(c)] == expected, qPrintable(where));
+                QVERIFY2(buffer.Value(r, c) == expected, qPrintable(where));
+            }
+        }
+        QVERIFY(!want.next());
+
+        // A limit reads that many rows and no more.
+        QVERIFY(got.exec(select));
+        buffer.Reset(7);
+        buffer.FetchAll(got, 5);
+        QCOMPARE(buffer.RowCount(), 5);
+    }
+    QSqlDatabase::removeDatabase("rows");
 }
 
 QTEST_GUILESS_MAIN(TstDbCore)
