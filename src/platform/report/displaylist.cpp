@@ -268,21 +268,21 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
                 painter.drawGlyphRun(item.origin(), glyphRun);
                 break;
             }
-            if (item.font >= 0 && item.font != font) {
-                painter.setFont(fonts.at(size_t(item.font)));
-                font = item.font;
+            if (text.font >= 0 && text.font != font) {
+                painter.setFont(fonts.at(size_t(text.font)));
+                font = text.font;
             }
             painter.drawText(item.origin(), text.text);
             break;
         }
         case TQRDisplayItem::Line:
-            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            painter.drawLine(item.rect().topLeft(), item.rect().bottomRight());
             break;
         case TQRDisplayItem::Rect:
-            painter.drawRect(item.rect);
+            painter.drawRect(item.rect());
             break;
         case TQRDisplayItem::Ellipse:
-            painter.drawEllipse(item.rect);
+            painter.drawEllipse(item.rect());
             break;
         case TQRDisplayItem::Path:
         case TQRDisplayItem::Polygon:
@@ -292,7 +292,7 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
             painter.strokePath(page.paths.at(size_t(item.shape)), painter.pen());
             break;
         case TQRDisplayItem::Image:
-            painter.drawImage(item.rect, m_images.at(item.shape));
+            painter.drawImage(item.rect(), m_images.at(item.shape));
             break;
         }
     }
@@ -325,8 +325,8 @@ qint64 TQRPageList::MemoryUse() const
 QRectF TQRDisplayPage::PageRect(const TQRDisplayItem& item) const
 {
     if (item.transform < 0)
-        return item.rect;
-    return transforms.at(size_t(item.transform)).mapRect(item.rect);
+        return item.rect();
+    return transforms.at(size_t(item.transform)).mapRect(item.rect());
 }
 
 QPointF TQRDisplayPage::PageOrigin(const TQRDisplayItem& item) const

@@ -23,26 +23,38 @@ class QPainter;
 // tenths of a millimetre from the paper's top left corner; fonts keep their point size.
 // Preview, printer, PDF and text export only replay these lists.
 
+// Kept by the hundred thousand, so it holds only what the replay needs, in 36 bytes: the
+// drawing state as indexes, the geometry in floats (a tenth of a millimetre is
+// 254 / inch; a float keeps a position on a page of 100 metres to a micrometre).
 struct TQRDisplayItem
 {
     enum Kind : quint8 { Text, Line, Rect, Ellipse, Path, Polygon, Polyline, Image };
+    static constexpr int StateBits = 13; // pens and brushes: TQRPageList::MaxStateEntries
 
-    Kind kind = Text;
-    qint16 font = -1;      // TQRPageList::Fonts
-    qint16 pen = -1;       // TQRPageList::Pens; -1 is no pen
-    qint16 brush = -1;     // TQRPageList::Brushes; -1 is no brush
+    Kind kind : 3 = Text;
+    qint32 pen : StateBits = -1;   // TQRPageList::Pens; -1 is no pen
+    qint32 brush : StateBits = -1; // TQRPageList::Brushes; -1 is no brush
     qint32 clip = -1;      // TQRDisplayPage::clips, in page coordinates; -1 is none
     qint32 transform = -1; // TQRDisplayPage::transforms for rotated or scaled items; -1 is none
     // TQRDisplayPage::paths (Path, Polygon, Polyline), TQRPageList::Images or, for a Text,
-    // TQRPageList::RunText
+    // TQRPageList::RunText (which holds its font)
     qint32 shape = -1;
     float baseline = 0;
     // Text: the box of the run (left, top of the ascent, advance, ascent + descent) with the
     // baseline `baseline` below its top. Line: from top left to bottom right. Others: bounds.
-    QRectF rect;
+    float left = 0, top = 0, width = 0, height = 0;
 
-    QPointF origin() const { return QPointF(rect.left(), rect.top() + baseline); }
+    QRectF rect() const { return QRectF(left, top, width, height); }
+    void setRect(const QRectF& rect)
+    {
+        left = float(rect.left());
+        top = float(rect.top());
+        width = float(rect.width());
+        height = float(rect.height());
+    }
+    QPointF origin() const { return QPointF(left, double(top) + double(baseline)); }
 };
+static_assert(sizeof(TQRDisplayItem) <= 36);
 
 // A distinct text of a run in one font, kept once however often it prints, with the glyphs it
 // was shaped into: the devices draw those, so no text is shaped again for each page or device.
@@ -97,6 +109,7 @@ public:
     // Shared drawing state, found again when it was used before. A report with more distinct
     // fonts, pens or brushes than a table holds reuses the last entry.
     static constexpr int MaxStateEntries = 4096;
+    static_assert(MaxStateEntries <= 1 << (TQRDisplayItem::StateBits - 1));
     qint16 FontIndex(const QFont& font);
     qint16 PenIndex(const QPen& pen);
     qint16 BrushIndex(const QBrush& brush);

@@ -106,7 +106,7 @@ public:
             TQRDisplayItem& item = add(TQRDisplayItem::Line, QRectF());
             const QLineF line =
                 m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i].translated(m_offset);
-            item.rect = QRectF(line.p1(), line.p2());
+            item.setRect(QRectF(line.p1(), line.p2()));
             dropIfHidden();
         }
     }
@@ -149,7 +149,7 @@ public:
             // The glyphs of a text shaped for the run, drawn through the painter so that its
             // state reaches this engine first.
             const TQRRunText& text = m_pages.RunText(m_pending);
-            addText(m_pendingOrigin, m_pending, text.font, text.ascent, text.advance,
+            addText(m_pendingOrigin, m_pending, text.ascent, text.advance,
                     text.ascent + text.descent);
             m_pending = -1;
             return;
@@ -169,7 +169,7 @@ public:
         const qint16 fontIndex = fontIndexOf(font);
         const qint32 textIndex = shaped(fontIndex, font, text);
         const double ascent = textItem.ascent();
-        addText(position, textIndex, fontIndex, ascent, textItem.width(),
+        addText(position, textIndex, ascent, textItem.width(),
                 ascent + textItem.descent());
     }
 
@@ -228,14 +228,13 @@ public:
 private:
     TQRDisplayPage& page() { return m_pages.Page(m_pageIndex); }
 
-    void addText(const QPointF& origin, qint32 textIndex, qint16 fontIndex, double ascent,
+    void addText(const QPointF& origin, qint32 textIndex, double ascent,
                  double advance, double height)
     {
         TQRDisplayItem& item =
             add(TQRDisplayItem::Text, QRectF(origin.x(), origin.y() - ascent, advance, height));
         item.baseline = float(ascent);
         item.shape = textIndex;
-        item.font = fontIndex;
         item.brush = -1;
         dropIfHidden();
     }
@@ -250,8 +249,8 @@ private:
             return;
         const TQRDisplayItem& item = items.back();
         const QRectF bounds =
-            (item.transform < 0 ? item.rect
-                                : page().transforms.at(size_t(item.transform)).mapRect(item.rect))
+            (item.transform < 0 ? item.rect()
+                                : page().transforms.at(size_t(item.transform)).mapRect(item.rect()))
                 .normalized()
                 .adjusted(-0.5, -0.5, 0.5, 0.5);
         if (m_clip.isEmpty() || !m_clip.intersects(bounds))
@@ -263,8 +262,8 @@ private:
         if (!m_clipOn)
             return -1;
         const QRectF bounds = item.transform < 0
-                                  ? item.rect
-                                  : page().transforms.at(size_t(item.transform)).mapRect(item.rect);
+                                  ? item.rect()
+                                  : page().transforms.at(size_t(item.transform)).mapRect(item.rect());
         if (m_clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds.normalized()))
             return -1;
         if (m_clipIndex < 0) {
@@ -285,7 +284,7 @@ private:
         item.pen = m_pen;
         item.brush = m_brush;
         item.transform = m_transformIndex;
-        item.rect = m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset);
+        item.setRect(m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset));
         item.clip = clipIndex(item);
         return item;
     }
@@ -296,7 +295,7 @@ private:
             m_transformIndex < 0 ? m_transform.map(path) : path.translated(m_offset);
         page().paths.push_back(stored);
         TQRDisplayItem& item = add(kind, QRectF());
-        item.rect = stored.boundingRect();
+        item.setRect(stored.boundingRect());
         item.shape = qint32(page().paths.size() - 1);
         if (kind == TQRDisplayItem::Polyline)
             item.brush = -1;

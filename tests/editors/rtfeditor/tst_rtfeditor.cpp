@@ -483,7 +483,7 @@ void TestRtfEditor::okGivesRtfThatPrints()
     for (const TQRTextRun& run : runs) {
         words << run.text.trimmed();
         if (run.text.trimmed() == QLatin1String("due"))
-            boldDue = engine.Pages().Fonts().at(run.item->font).bold();
+            boldDue = engine.Pages().Fonts().at(engine.Pages().RunText(run.item->shape).font).bold();
     }
     QCOMPARE(words.join(u' ').simplified(), QStringLiteral("Total due"));
     QVERIFY(boldDue);
