@@ -52,6 +52,7 @@ private slots:
     void lineLandsWhereTheLayoutPutsIt();
     void repeatedTextIsKeptAndShapedOnce();
     void copiedPagesKeepTheirGlyphs();
+    void farItemsKeepTheirPlaces();
 };
 
 void TestTextRecording::lineLandsWhereTheLayoutPutsIt_data()
@@ -185,6 +186,68 @@ void TestTextRecording::copiedPagesKeepTheirGlyphs()
     QCOMPARE(glyphs(copy, 0), raw.glyphIndexesForString(QStringLiteral("ABC")));
     QCOMPARE(glyphs(original, 1), raw.glyphIndexesForString(QStringLiteral("xyz")));
     QCOMPARE(glyphs(copy, 1), raw.glyphIndexesForString(QStringLiteral("WWWW")));
+}
+
+void TestTextRecording::farItemsKeepTheirPlaces()
+{
+    // Items keep their geometry in floats: on a page twenty metres wide they still land within
+    // a micrometre of where they were drawn, under a transform and a clip, and a replay draws
+    // them there again.
+    const QSizeF paper(200000, 200000);
+    const QPointF far(199000.37, 198500.61);
+    const QRectF box(far + QPointF(0, 200), QSizeF(600, 50));
+    TQRLabel label;
+    label.SetAutoSize(false);
+    TQRPageList pages;
+    {
+        TQRPageRecorder recorder(pages, paper);
+        QPainter painter(&recorder);
+        painter.setPen(Qt::red);
+        painter.drawRect(QRectF(far, QSizeF(123.45, 67.89)));
+        painter.drawLine(far, far + QPointF(500.25, -300.5));
+        painter.save();
+        painter.setClipRect(QRectF(far, QSizeF(40, 100)));
+        painter.translate(far);
+        painter.scale(0.5, 2);
+        painter.drawEllipse(QRectF(10.5, 20.25, 300, 40));
+        painter.restore();
+        label.PaintContents(painter, box, QStringLiteral("Far away"), QRTenthMMPerPixel,
+                            TQRPaintMode::Print);
+    }
+    const TQRDisplayPage& page = pages.Page(0);
+    QCOMPARE(page.items.size(), size_t(4));
+    const auto near = [](const QRectF& a, const QRectF& b) {
+        return std::abs(a.left() - b.left()) < 0.01 && std::abs(a.top() - b.top()) < 0.01 &&
+               std::abs(a.right() - b.right()) < 0.01 && std::abs(a.bottom() - b.bottom()) < 0.01;
+    };
+    QVERIFY(near(page.PageRect(page.items[0]), QRectF(far, QSizeF(123.45, 67.89))));
+    QVERIFY(near(page.PageRect(page.items[1]), QRectF(far, far + QPointF(500.25, -300.5))));
+    QVERIFY(near(page.PageRect(page.items[2]), QRectF(far + QPointF(5.25, 40.5), QSizeF(150, 80))));
+    QVERIFY(page.items[2].clip >= 0);
+    QVERIFY(near(page.clips.at(size_t(page.items[2].clip)), QRectF(far, QSizeF(40, 100))));
+    const QList<TQRTextRun> runs = pages.TextRuns(0);
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].text, QStringLiteral("Far away"));
+    TQRPageList nearPages;
+    printLabel(nearPages, label, QStringLiteral("Far away"), box.translated(-far));
+    const QPointF nearOrigin = nearPages.TextRuns(0).value(0).origin;
+    QVERIFY(std::abs(runs[0].origin.x() - far.x() - nearOrigin.x()) < 0.01);
+    QVERIFY(std::abs(runs[0].origin.y() - far.y() - nearOrigin.y()) < 0.01);
+
+    // Replayed onto a page of its own, the shapes come out where they were.
+    TQRPageList replayed;
+    {
+        TQRPageRecorder recorder(replayed, paper);
+        QPainter painter(&recorder);
+        pages.Replay(0, painter, QRRecordDpi);
+    }
+    const TQRDisplayPage& again = replayed.Page(0);
+    QCOMPARE(again.items.size(), size_t(3)); // glyphs reach a recorder as no text of their own
+    for (size_t i = 0; i < again.items.size(); ++i) {
+        QCOMPARE(TQRDisplayItem::Kind(again.items[i].kind), TQRDisplayItem::Kind(page.items[i].kind));
+        QVERIFY2(near(again.PageRect(again.items[i]), page.PageRect(page.items[i])),
+                 qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TestTextRecording)
