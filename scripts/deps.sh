@@ -2,6 +2,7 @@
 kel_packages=(
     cmake g++ make
     qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
+    libharfbuzz-dev pkg-config
     fonts-dejavu-core fonts-liberation2
     poppler-utils
     postgresql

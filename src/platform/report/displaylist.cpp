@@ -31,6 +31,14 @@ void TQRPageList::Clear()
     m_glyphBlocks.clear();
     m_glyphsInLastBlock = 0;
     m_rawFonts.clear();
+    m_shaper.reset();
+}
+
+TQRLineShaper& TQRPageList::Shaper()
+{
+    if (!m_shaper)
+        m_shaper = std::make_shared<TQRLineShaper>();
+    return *m_shaper;
 }
 
 qint16 TQRPageList::FontIndex(const QFont& font)
@@ -132,11 +140,10 @@ const QString& TQRPageList::Text(const TQRDisplayItem& item) const
     return m_texts[size_t(item.shape)].text;
 }
 
-void TQRPageList::SetShape(qint32 index, const QGlyphRun& run, double baselineY, double advance,
-                           double ascent, double descent)
+void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
 {
     TQRRunText& entry = m_texts.at(size_t(index));
-    const QRawFont raw = run.rawFont();
+    const QRawFont& raw = line.font;
     qsizetype rawIndex = m_rawFonts.size() - 1;
     while (rawIndex >= 0 && !(m_rawFonts.at(rawIndex) == raw))
         --rawIndex;
@@ -148,12 +155,10 @@ void TQRPageList::SetShape(qint32 index, const QGlyphRun& run, double baselineY,
         m_rawFonts.append(raw);
         rawIndex = m_rawFonts.size() - 1;
     }
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    const qsizetype count = std::min(glyphs.size(), positions.size());
+    const qsizetype count = qsizetype(std::min(line.glyphs.size(), line.x.size()));
     bool plain = count <= GlyphBlockSize;
     for (qsizetype i = 0; plain && i < count; ++i)
-        plain = glyphs.at(i) <= 0xffff && positions.at(i).y() == baselineY;
+        plain = line.glyphs[size_t(i)] <= 0xffff;
     if (!plain) {
         SetUnshapeable(index);
         return;
@@ -166,16 +171,16 @@ void TQRPageList::SetShape(qint32 index, const QGlyphRun& run, double baselineY,
     GlyphBlock& block = *m_glyphBlocks.back();
     const qint32 first = m_glyphsInLastBlock;
     for (qsizetype i = 0; i < count; ++i) {
-        block.glyphs[first + i] = quint16(glyphs.at(i));
-        block.x[first + i] = float(positions.at(i).x());
+        block.glyphs[first + i] = quint16(line.glyphs[size_t(i)]);
+        block.x[first + i] = float(line.x[size_t(i)]);
     }
     m_glyphsInLastBlock += qint32(count);
     entry.rawFont = qint16(rawIndex);
     entry.firstGlyph = qint32(m_glyphBlocks.size() - 1) * GlyphBlockSize + first;
     entry.glyphCount = qint32(count);
-    entry.advance = float(advance);
-    entry.ascent = float(ascent);
-    entry.descent = float(descent);
+    entry.advance = float(line.advance);
+    entry.ascent = float(line.ascent);
+    entry.descent = float(line.descent);
 }
 
 void TQRPageList::SetUnshapeable(qint32 index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lineshaper.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QGlyphRun>
@@ -126,12 +128,9 @@ public:
     int RunTextCount() const { return int(m_texts.size()); }
     // The text a Text item shows.
     const QString& Text(const TQRDisplayItem& item) const;
-    // Keeps the glyphs text `index` was shaped into, as one run whose baseline lies at
-    // `baselineY` in the run's coordinates, and its metrics. A run with glyphs off the
-    // baseline (marks placed above or below) or of thousands of glyphs is marked to be laid
-    // out instead.
-    void SetShape(qint32 index, const QGlyphRun& run, double baselineY, double advance,
-                  double ascent, double descent);
+    // Keeps the glyphs text `index` was shaped into and its metrics. A line of thousands of
+    // glyphs is marked to be laid out instead.
+    void SetShape(qint32 index, const TQRShapedLine& line);
     // Marks text `index` as one that needs the text layout to be drawn.
     void SetUnshapeable(qint32 index);
     // Sets `run` to the glyphs of a shaped text; it refers to the two buffers, which must
@@ -143,6 +142,9 @@ public:
     // caller scales for its device). `deviceDpiY` is the painter device's logical resolution,
     // used to keep point-size fonts at their size under the caller's scale.
     void Replay(int index, QPainter& painter, double deviceDpiY) const;
+
+    // The run's shaping of its texts, shared by copies of the list.
+    TQRLineShaper& Shaper();
 
     // Rough bytes held by the pages and their shared state, for the benchmarks.
     qint64 MemoryUse() const;
@@ -177,4 +179,5 @@ private:
     std::vector<std::shared_ptr<GlyphBlock>> m_glyphBlocks;
     qint32 m_glyphsInLastBlock = 0;
     QList<QRawFont> m_rawFonts;
+    std::shared_ptr<TQRLineShaper> m_shaper;
 };

@@ -3,7 +3,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -179,29 +178,10 @@ public:
         const qint32 index = m_pages.TextIndex(fontIndex, text);
         if (m_pages.RunText(index).firstGlyph != TQRRunText::NotShaped)
             return index;
-        QTextLayout layout(text, font, m_device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(1e6);
-        layout.endLayout();
-        const QList<QGlyphRun> runs =
-            line.isValid() && layout.lineCount() == 1 && line.textLength() == text.size()
-                ? line.glyphRuns()
-                : QList<QGlyphRun>();
-        // One run left to right is what the devices draw as glyphs; a text of several fonts
-        // or directions is laid out again by the device.
-        if (runs.size() != 1 || runs.first().isRightToLeft() || runs.first().overline() ||
-            runs.first().underline() || runs.first().strikeOut() ||
-            runs.first().glyphIndexes().isEmpty()) {
+        if (m_pages.Shaper().Shape(fontIndex, font, m_device, text, m_line))
+            m_pages.SetShape(index, m_line);
+        else
             m_pages.SetUnshapeable(index);
-            return index;
-        }
-        m_pages.SetShape(index, runs.first(), line.y() + line.ascent(),
-                         line.cursorToX(int(text.size())), line.ascent(), line.descent());
         return index;
     }
 
@@ -334,6 +314,7 @@ private:
     QGlyphRun m_glyphRun;
     std::vector<quint32> m_glyphs;
     std::vector<QPointF> m_glyphPositions;
+    TQRShapedLine m_line; // the buffers of the last text shaped
 };
 
 TQRPageRecorder::TQRPageRecorder(TQRPageList& pages, QSizeF size)
