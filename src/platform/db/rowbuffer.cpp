@@ -20,6 +20,7 @@ void TRowBuffer::FetchAll(QSqlQuery& query, int maxRows)
     }
     // The rows are read once: what the lists reserved for growing would stay unused.
     for (Column& column : m_columns) {
+        column.distinct = {};
         column.cells.shrink_to_fit();
         column.texts.shrink_to_fit();
         column.variants.squeeze();
@@ -41,7 +42,7 @@ void TRowBuffer::Put(Column& column, int row, const QVariant& value)
         return;
     case Column::Text:
         if (!value.isNull() && value.metaType() == column.type) {
-            column.texts.push_back(value.toString());
+            column.texts.push_back(Shared(column, row, value.toString()));
             return;
         }
         column.texts.emplace_back();
@@ -60,6 +61,23 @@ void TRowBuffer::Put(Column& column, int row, const QVariant& value)
     // A column of many mixed values is kept as it came.
     if (column.odd.size() > 64 && column.odd.size() * 4 > size_t(row))
         MakeVariant(column, row + 1);
+}
+
+QString TRowBuffer::Shared(Column& column, int row, const QString& text)
+{
+    if (!column.sharing)
+        return text;
+    const auto found = column.distinct.constFind(text);
+    if (found != column.distinct.constEnd())
+        return *found;
+    // Texts that mostly differ are kept as they come: looking them up would only cost.
+    if (row >= 16384 && column.distinct.size() * 2 > row) {
+        column.sharing = false;
+        column.distinct = {};
+        return text;
+    }
+    column.distinct.insert(text);
+    return text;
 }
 
 void TRowBuffer::Decide(Column& column, int row, const QVariant& value)

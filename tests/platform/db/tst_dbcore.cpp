@@ -746,6 +746,14 @@ void TstDbCore::rowsReadBackAsQueried()
         }
         QVERIFY(!want.next());
 
+        // Texts that repeat share one copy.
+        QVERIFY(got.exec("SELECT 'day ' || (rowid % 7) FROM T"));
+        buffer.Reset(1);
+        buffer.FetchAll(got);
+        QCOMPARE(buffer.Value(15, 0).toString(), QStringLiteral("day 2"));
+        QCOMPARE(buffer.Value(15, 0).toString().constData(),
+                 buffer.Value(8, 0).toString().constData());
+
         // A limit reads that many rows and no more.
         QVERIFY(got.exec(select));
         buffer.Reset(7);
