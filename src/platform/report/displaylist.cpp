@@ -109,6 +109,9 @@ qint32 TQRPageList::TextIndex(qint16 font, const QString& text)
         if (index < 0) {
             TQRRunText entry;
             entry.text = text;
+            // Kept for the run: without the room a formatter reserved for a longer text.
+            if (entry.text.capacity() - entry.text.size() >= 8)
+                entry.text.squeeze();
             entry.font = font;
             m_texts.push_back(std::move(entry));
             index = qint32(m_texts.size() - 1);
