@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 TQRDisplayPage& TQRPageList::AddPage(QSizeF size)
 {
@@ -160,13 +162,18 @@ void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
     }
     const qsizetype count = qsizetype(std::min(line.glyphs.size(), line.x.size()));
     bool plain = count <= GlyphBlockSize;
-    for (qsizetype i = 0; plain && i < count; ++i)
+    bool onGrid = true;
+    for (qsizetype i = 0; plain && i < count; ++i) {
         plain = line.glyphs[size_t(i)] <= 0xffff;
-    if (!plain) {
+        const double step = (line.x[size_t(i)] - (i > 0 ? line.x[size_t(i) - 1] : 0.0)) * 64;
+        onGrid = onGrid && step >= 0 && step <= 0xffff && step == std::floor(step);
+    }
+    const qint32 taken = qint32(onGrid ? count : 2 * count);
+    if (!plain || taken > GlyphBlockSize) {
         SetUnshapeable(index);
         return;
     }
-    if (m_glyphBlocks.empty() || m_glyphsInLastBlock + count > GlyphBlockSize ||
+    if (m_glyphBlocks.empty() || m_glyphsInLastBlock + taken > GlyphBlockSize ||
         m_glyphBlocks.back().use_count() > 1) {
         m_glyphBlocks.push_back(std::make_shared<GlyphBlock>());
         m_glyphsInLastBlock = 0;
@@ -175,10 +182,18 @@ void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
     const qint32 first = m_glyphsInLastBlock;
     for (qsizetype i = 0; i < count; ++i) {
         block.glyphs[first + i] = quint16(line.glyphs[size_t(i)]);
-        block.x[first + i] = float(line.x[size_t(i)]);
+        if (onGrid) {
+            const double before = i > 0 ? line.x[size_t(i) - 1] : 0.0;
+            block.steps[first + i] = quint16((line.x[size_t(i)] - before) * 64);
+        } else {
+            const quint32 bits = std::bit_cast<quint32>(float(line.x[size_t(i)]));
+            block.steps[first + i] = quint16(bits);
+            block.steps[first + count + i] = quint16(bits >> 16);
+        }
     }
-    m_glyphsInLastBlock += qint32(count);
+    m_glyphsInLastBlock += taken;
     entry.rawFont = qint16(rawIndex);
+    entry.exactX = onGrid ? 0 : 1;
     entry.firstGlyph = qint32(m_glyphBlocks.size() - 1) * GlyphBlockSize + first;
     entry.glyphCount = qint32(count);
     entry.advance = float(line.advance);
@@ -201,9 +216,16 @@ void TQRPageList::GlyphRun(const TQRRunText& text, QGlyphRun& run, std::vector<q
     const size_t count = size_t(text.glyphCount);
     glyphs.resize(count);
     positions.resize(count);
+    quint32 x = 0; // 64ths of a pixel
     for (size_t i = 0; i < count; ++i) {
         glyphs[i] = block.glyphs[first + i];
-        positions[i] = QPointF(block.x[first + i], 0);
+        if (text.exactX) {
+            const quint32 bits = block.steps[first + i] | quint32(block.steps[first + count + i]) << 16;
+            positions[i] = QPointF(std::bit_cast<float>(bits), 0);
+        } else {
+            x += block.steps[first + i];
+            positions[i] = QPointF(x / 64.0, 0);
+        }
     }
     if (!(run.rawFont() == m_rawFonts.at(text.rawFont)))
         run.setRawFont(m_rawFonts.at(text.rawFont));

@@ -67,7 +67,8 @@ struct TQRRunText
 
     QString text;
     qint16 font = -1;              // TQRPageList::Fonts
-    qint16 rawFont = -1;           // the font the glyphs are in, when shaped
+    qint16 rawFont : 15 = -1;      // the font the glyphs are in, when shaped
+    quint16 exactX : 1 = 0;        // the glyphs' places are kept as floats, not 64ths of a pixel
     qint32 firstGlyph = NotShaped; // into the run's glyphs, when shaped
     qint32 glyphCount = 0;
     float advance = 0; // pen advance to the end of the text
@@ -168,12 +169,14 @@ private:
     // Open addressing over m_texts by text and font (-1 is free): a few bytes a text, where
     // a hash of keys would take more than the text itself.
     std::vector<qint32> m_textSlots;
-    // Glyphs of the shaped texts: an index and the advance from the start of the baseline.
+    // Glyphs of the shaped texts: an index and the step from the glyph before, in 64ths of a
+    // pixel, the grid shapers place glyphs on. A text placed off that grid keeps its places
+    // as floats, in the steps of twice its glyphs.
     static constexpr qint32 GlyphBlockSize = 4096;
     struct GlyphBlock
     {
         quint16 glyphs[GlyphBlockSize];
-        float x[GlyphBlockSize];
+        quint16 steps[GlyphBlockSize];
     };
     // Copies of the list share the blocks; neither writes into a shared one.
     std::vector<std::shared_ptr<GlyphBlock>> m_glyphBlocks;

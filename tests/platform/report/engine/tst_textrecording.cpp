@@ -3,6 +3,7 @@
 
 #include "platform/report/bandplan.h"
 #include "platform/report/displaylist.h"
+#include "platform/report/lineshaper.h"
 #include "platform/report/pagerecorder.h"
 #include "platform/report/qrlabels.h"
 
@@ -53,6 +54,8 @@ private slots:
     void repeatedTextIsKeptAndShapedOnce();
     void copiedPagesKeepTheirGlyphs();
     void farItemsKeepTheirPlaces();
+    void glyphPlacesAreKept_data();
+    void glyphPlacesAreKept();
 };
 
 void TestTextRecording::lineLandsWhereTheLayoutPutsIt_data()
@@ -247,6 +250,53 @@ void TestTextRecording::farItemsKeepTheirPlaces()
         QCOMPARE(TQRDisplayItem::Kind(again.items[i].kind), TQRDisplayItem::Kind(page.items[i].kind));
         QVERIFY2(near(again.PageRect(again.items[i]), page.PageRect(page.items[i])),
                  qPrintable(QString::number(i)));
+    }
+}
+
+void TestTextRecording::glyphPlacesAreKept_data()
+{
+    QTest::addColumn<QList<double>>("places");
+    QTest::newRow("on the grid") << QList<double>{0, 10.5, 21.015625, 40};
+    QTest::newRow("off the grid") << QList<double>{0, 10.3, 21.7, 33.33};
+    QTest::newRow("steps wider than the grid holds") << QList<double>{0, 1500, 3000.25};
+    QTest::newRow("a step back") << QList<double>{5, 3, 10};
+    QTest::newRow("far along the line") << QList<double>{0.5, 250000.25, 250001};
+}
+
+void TestTextRecording::glyphPlacesAreKept()
+{
+    // Glyph places are kept as steps of 64ths of a pixel, or as floats where a shaper put
+    // them off that grid: either way they read back as they were handed over.
+    QFETCH(QList<double>, places);
+    TQRPageList pages;
+    const QFont font = QRPrintFont(*TQRLabel().Font());
+    TQRShapedLine line;
+    line.font = QRawFont::fromFont(font);
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        line.glyphs.push_back(quint32(3 + i));
+        line.x.push_back(places[i]);
+    }
+    line.advance = places.back() + 10;
+    // Texts before and after, so that the glyphs share their block with others.
+    const qint16 fontIndex = pages.FontIndex(font);
+    TQRShapedLine other = line;
+    other.x = std::vector<double>(line.x.size(), 0.0);
+    pages.SetShape(pages.TextIndex(fontIndex, QStringLiteral("before")), other);
+    const qint32 index = pages.TextIndex(fontIndex, QStringLiteral("text"));
+    pages.SetShape(index, line);
+    pages.SetShape(pages.TextIndex(fontIndex, QStringLiteral("after")), other);
+
+    const TQRRunText& text = pages.RunText(index);
+    QVERIFY(text.Shaped());
+    QGlyphRun run;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+    pages.GlyphRun(text, run, glyphs, positions);
+    QCOMPARE(positions.size(), size_t(places.size()));
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        QCOMPARE(glyphs[size_t(i)], quint32(3 + i));
+        QCOMPARE(positions[size_t(i)].x(), double(float(places[i])));
+        QCOMPARE(positions[size_t(i)].y(), 0.0);
     }
 }
 
