@@ -94,7 +94,7 @@ public:
     static constexpr qint32 LatinBit = 0x10000;
 
     Face(const QFont& font, const QPaintDevice* device, hb_font_funcs_t* funcs)
-        : m_dpi(device ? device->logicalDpiY() : 0)
+        : m_madeFor(font), m_dpi(device ? device->logicalDpiY() : 0)
     {
         const QFont resolved = device ? QFont(font, device) : font;
         raw = QRawFont::fromFont(resolved);
@@ -127,7 +127,10 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    int Dpi() const { return m_dpi; }
+    bool MadeFor(const QFont& font, const QPaintDevice* device) const
+    {
+        return m_dpi == (device ? device->logicalDpiY() : 0) && m_madeFor == font;
+    }
     hb_font_t* Font() const { return m_font; }
 
     // The glyph of a character with LatinBit for a Latin one, or 0 when the character is not
@@ -189,6 +192,7 @@ public:
     TRounding rounding = TRounding::Off;
 
 private:
+    QFont m_madeFor;
     int m_dpi;
     hb_face_t* m_face = nullptr;
     hb_font_t* m_font = nullptr;
@@ -253,7 +257,8 @@ TQRLineShaper::Face* TQRLineShaper::face(int fontKey, const QFont& font, const Q
     if (size_t(fontKey) >= m_faces.size())
         m_faces.resize(size_t(fontKey) + 1);
     std::unique_ptr<Face>& slot = m_faces[size_t(fontKey)];
-    if (slot && slot->Dpi() == (device ? device->logicalDpiY() : 0))
+    // Copies of a page list share their shaper and may number their fonts apart.
+    if (slot && slot->MadeFor(font, device))
         return slot.get();
     slot = std::make_unique<Face>(font, device, m_funcs);
     Face& made = *slot;

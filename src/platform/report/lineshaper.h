@@ -36,7 +36,8 @@ public:
 
     // `text` in `font` on `device` as one run of glyphs; false when it is not one plain run
     // (several fonts or directions, a decorated font, glyphs off the baseline, line breaks).
-    // `fontKey` names the font for the shaper's caches: the same key, the same font.
+    // `fontKey` is where the shaper keeps what it learned of the font: the run's number of
+    // the font, mostly the same font for the same key.
     bool Shape(int fontKey, const QFont& font, const QPaintDevice* device, const QString& text,
                TQRShapedLine& line);
     // The direct road alone: false, with `line` undefined, when it cannot be sure to give what

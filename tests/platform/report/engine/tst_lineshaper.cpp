@@ -9,6 +9,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void directRoadGivesTheLayoutsGlyphs_data();
     void directRoadGivesTheLayoutsGlyphs();
     void printedLabelsCarryTheLayoutsGlyphs();
+    void copiedPageListsShapeInTheirOwnFonts();
 };
 
 void TestLineShaper::directRoadGivesTheLayoutsGlyphs_data()
@@ -203,6 +205,26 @@ void TestLineShaper::printedLabelsCarryTheLayoutsGlyphs()
         QVERIFY(std::abs(right - want.advance) < 1.0 / 64 + 1e-6);
         QVERIFY(std::abs(text.advance - want.advance) < 1e-4);
     }
+}
+
+void TestLineShaper::copiedPageListsShapeInTheirOwnFonts()
+{
+    // A copy of a run's pages (the preview keeps one) goes on with fonts of its own: the same
+    // font number may stand for another font on either side.
+    QFont first, second, third;
+    first.setPixelSize(13);
+    second.setPixelSize(20);
+    third.setPixelSize(30);
+    const QString text = QStringLiteral("Hello");
+    TQRPageList original;
+    TQRPageRecorder(original, kPaper).TextAdvance(first, text);
+    TQRPageList copy = original;
+    const std::optional<double> inOriginal =
+        TQRPageRecorder(original, kPaper).TextAdvance(second, text);
+    const std::optional<double> inCopy = TQRPageRecorder(copy, kPaper).TextAdvance(third, text);
+    QVERIFY(inOriginal && inCopy);
+    QCOMPARE(*inOriginal, QFontMetricsF(second).horizontalAdvance(text));
+    QCOMPARE(*inCopy, QFontMetricsF(third).horizontalAdvance(text));
 }
 
 QTEST_MAIN(TestLineShaper)
