@@ -258,25 +258,27 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
     for (const TQRDisplayItem& item : page.items) {
-        if (item.clip != clip || item.transform != transform) {
+        const qint32 itemClip = page.Clip(item);
+        const qint32 itemTransform = page.Transform(item);
+        if (itemClip != clip || itemTransform != transform) {
             // An item's clip narrows whatever clip the caller set (the preview's sheet).
-            if (item.clip != clip) {
+            if (itemClip != clip) {
                 if (clipSaved) {
                     painter.restore();
                     clipSaved = false;
                     pen = brush = font = -2;
                 }
-                if (item.clip >= 0) {
+                if (itemClip >= 0) {
                     painter.save();
                     clipSaved = true;
                     painter.setWorldTransform(base);
-                    painter.setClipRect(page.clips.at(size_t(item.clip)), Qt::IntersectClip);
+                    painter.setClipRect(page.clips.at(size_t(itemClip)), Qt::IntersectClip);
                 }
             }
             painter.setWorldTransform(
-                item.transform >= 0 ? page.transforms.at(size_t(item.transform)) * base : base);
-            clip = item.clip;
-            transform = item.transform;
+                itemTransform >= 0 ? page.transforms.at(size_t(itemTransform)) * base : base);
+            clip = itemClip;
+            transform = itemTransform;
         }
         if (item.pen != pen) {
             painter.setPen(item.pen >= 0 ? m_pens.at(item.pen) : QPen(Qt::NoPen));
@@ -339,6 +341,7 @@ qint64 TQRPageList::MemoryUse() const
         bytes += qint64(page.items.capacity() * sizeof(TQRDisplayItem));
         bytes += qint64(page.clips.capacity() * sizeof(QRectF));
         bytes += qint64(page.transforms.capacity() * sizeof(QTransform));
+        bytes += qint64(page.states.capacity() * sizeof(TQRDisplayPage::TState));
         for (const QPainterPath& path : page.paths)
             bytes += qint64(sizeof(QPainterPath)) + path.elementCount() * 24;
     }
@@ -354,16 +357,34 @@ qint64 TQRPageList::MemoryUse() const
 
 QRectF TQRDisplayPage::PageRect(const TQRDisplayItem& item) const
 {
-    if (item.transform < 0)
+    const qint32 transform = Transform(item);
+    if (transform < 0)
         return item.rect();
-    return transforms.at(size_t(item.transform)).mapRect(item.rect());
+    return transforms.at(size_t(transform)).mapRect(item.rect());
 }
 
 QPointF TQRDisplayPage::PageOrigin(const TQRDisplayItem& item) const
 {
-    if (item.transform < 0)
+    const qint32 transform = Transform(item);
+    if (transform < 0)
         return item.origin();
-    return transforms.at(size_t(item.transform)).map(item.origin());
+    return transforms.at(size_t(transform)).map(item.origin());
+}
+
+qint32 TQRDisplayPage::StateIndex(qint32 clip, qint32 transform)
+{
+    if (clip < 0 && transform < 0)
+        return -1;
+    // Items often take turns between two states (a label clipped to its box beside one that
+    // is not): a look at the last few finds those again.
+    const size_t count = states.size();
+    for (size_t back = 1; back <= std::min<size_t>(count, 4); ++back) {
+        const TState& state = states[count - back];
+        if (state.clip == clip && state.transform == transform)
+            return qint32(count - back);
+    }
+    states.push_back({clip, transform});
+    return qint32(states.size() - 1);
 }
 
 QList<TQRTextRun> TQRPageList::TextRuns(int index) const

@@ -25,7 +25,7 @@ class QPainter;
 // tenths of a millimetre from the paper's top left corner; fonts keep their point size.
 // Preview, printer, PDF and text export only replay these lists.
 
-// Kept by the hundred thousand, so it holds only what the replay needs, in 36 bytes: the
+// Kept by the hundred thousand, so it holds only what the replay needs, in 32 bytes: the
 // drawing state as indexes, the geometry in floats (a tenth of a millimetre is
 // 254 / inch; a float keeps a position on a page of 100 metres to a micrometre).
 struct TQRDisplayItem
@@ -36,8 +36,7 @@ struct TQRDisplayItem
     Kind kind : 3 = Text;
     qint32 pen : StateBits = -1;   // TQRPageList::Pens; -1 is no pen
     qint32 brush : StateBits = -1; // TQRPageList::Brushes; -1 is no brush
-    qint32 clip = -1;      // TQRDisplayPage::clips, in page coordinates; -1 is none
-    qint32 transform = -1; // TQRDisplayPage::transforms for rotated or scaled items; -1 is none
+    qint32 state = -1; // TQRDisplayPage::states: its clip and transform; -1 is neither
     // TQRDisplayPage::paths (Path, Polygon, Polyline), TQRPageList::Images or, for a Text,
     // TQRPageList::RunText (which holds its font)
     qint32 shape = -1;
@@ -56,7 +55,7 @@ struct TQRDisplayItem
     }
     QPointF origin() const { return QPointF(left, double(top) + double(baseline)); }
 };
-static_assert(sizeof(TQRDisplayItem) <= 36);
+static_assert(sizeof(TQRDisplayItem) <= 32);
 
 // A distinct text of a run in one font, kept once however often it prints, with the glyphs it
 // was shaped into: the devices draw those, so no text is shaped again for each page or device.
@@ -94,6 +93,24 @@ struct TQRDisplayPage
     std::vector<QRectF> clips;
     std::vector<QTransform> transforms;
     std::vector<QPainterPath> paths;
+    // The clip and transform of items, kept once for the items in a row that share them.
+    struct TState
+    {
+        qint32 clip = -1;      // clips, in page coordinates; -1 is none
+        qint32 transform = -1; // transforms for rotated or scaled items; -1 is none
+    };
+    std::vector<TState> states;
+
+    qint32 Clip(const TQRDisplayItem& item) const
+    {
+        return item.state < 0 ? -1 : states[size_t(item.state)].clip;
+    }
+    qint32 Transform(const TQRDisplayItem& item) const
+    {
+        return item.state < 0 ? -1 : states[size_t(item.state)].transform;
+    }
+    // The state of `clip` and `transform`, added unless one of the last states is it.
+    qint32 StateIndex(qint32 clip, qint32 transform);
 
     // An item's box and origin in page coordinates (through its transform).
     QRectF PageRect(const TQRDisplayItem& item) const;

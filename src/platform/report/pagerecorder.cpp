@@ -229,8 +229,9 @@ private:
             return;
         const TQRDisplayItem& item = items.back();
         const QRectF bounds =
-            (item.transform < 0 ? item.rect()
-                                : page().transforms.at(size_t(item.transform)).mapRect(item.rect()))
+            (m_transformIndex < 0
+                 ? item.rect()
+                 : page().transforms.at(size_t(m_transformIndex)).mapRect(item.rect()))
                 .normalized()
                 .adjusted(-0.5, -0.5, 0.5, 0.5);
         if (m_clip.isEmpty() || !m_clip.intersects(bounds))
@@ -241,9 +242,10 @@ private:
     {
         if (!m_clipOn)
             return -1;
-        const QRectF bounds = item.transform < 0
-                                  ? item.rect()
-                                  : page().transforms.at(size_t(item.transform)).mapRect(item.rect());
+        const QRectF bounds =
+            m_transformIndex < 0
+                ? item.rect()
+                : page().transforms.at(size_t(m_transformIndex)).mapRect(item.rect());
         if (m_clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds.normalized()))
             return -1;
         if (m_clipIndex < 0) {
@@ -263,9 +265,8 @@ private:
         item.kind = kind;
         item.pen = m_pen;
         item.brush = m_brush;
-        item.transform = m_transformIndex;
         item.setRect(m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset));
-        item.clip = clipIndex(item);
+        item.state = page().StateIndex(clipIndex(item), m_transformIndex);
         return item;
     }
 
@@ -337,6 +338,7 @@ TQRPageRecorder::~TQRPageRecorder()
     page.items.shrink_to_fit();
     page.clips.shrink_to_fit();
     page.transforms.shrink_to_fit();
+    page.states.shrink_to_fit();
     page.paths.shrink_to_fit();
 }
 

@@ -708,8 +708,8 @@ void TestEngine::bandTallerThanThePage()
     QCOMPARE(r.TextsAt(kMargin), Report::Column(orders, QStringLiteral("OrderNo")));
     for (int i = 0; i < r.Pages().PageCount(); ++i)
         for (const TQRDisplayItem& item : r.Pages().Page(i).items)
-            if (item.clip >= 0)
-                QVERIFY(r.Pages().Page(i).clips.at(size_t(item.clip)).bottom() <=
+            if (r.Pages().Page(i).Clip(item) >= 0)
+                QVERIFY(r.Pages().Page(i).clips.at(size_t(r.Pages().Page(i).Clip(item))).bottom() <=
                         kPaperLength - kMargin + 0.5);
 }
 
@@ -745,8 +745,8 @@ void TestEngine::selfSizingTextIsNotCut()
     QCOMPARE(run.text, text);
     QVERIFY(run.rect.width() > 2 * width);
     const TQRDisplayPage& page = r.Pages().Page(0);
-    if (run.item->clip >= 0)
-        QVERIFY(page.clips.at(size_t(run.item->clip))
+    if (page.Clip(*run.item) >= 0)
+        QVERIFY(page.clips.at(size_t(page.Clip(*run.item)))
                     .adjusted(-0.5, -0.5, 0.5, 0.5)
                     .contains(run.rect));
     const double boxLeft = kMargin + left;

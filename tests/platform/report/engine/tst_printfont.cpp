@@ -163,7 +163,8 @@ void TestPrintFont::printedTextHasItsPointSize()
     r.Pages().GlyphRun(text, glyphRun, glyphs, positions);
     const TQRDisplayPage& page = r.Pages().Page(0);
     const double scale =
-        run->item->transform < 0 ? 1.0 : page.transforms.at(size_t(run->item->transform)).m22();
+        page.Transform(*run->item) < 0 ? 1.0
+                                       : page.transforms.at(size_t(page.Transform(*run->item))).m22();
     const double pixels = glyphRun.rawFont().pixelSize() * scale / kTenthMMPerTextPixel;
     const double wantPixels = QRawFont::fromFont(pointFont(*label->Font(), points)).pixelSize();
     QVERIFY2(std::abs(pixels - wantPixels) < 1e-3 &&

@@ -54,6 +54,7 @@ private slots:
     void repeatedTextIsKeptAndShapedOnce();
     void copiedPagesKeepTheirGlyphs();
     void farItemsKeepTheirPlaces();
+    void clipsAndTransformsFollowTheirItems();
     void glyphPlacesAreKept_data();
     void glyphPlacesAreKept();
 };
@@ -114,7 +115,8 @@ void TestTextRecording::lineLandsWhereTheLayoutPutsIt()
                                 .arg(want[i].origin.y())));
         QVERIFY(std::abs(got[i].rect.width() - want[i].rect.width()) < 1e-3);
         QCOMPARE(got[i].item->pen, want[i].item->pen);
-        QCOMPARE(bool(got[i].item->clip >= 0), bool(want[i].item->clip >= 0));
+        QCOMPARE(bool(printed.Page(0).Clip(*got[i].item) >= 0),
+                 bool(laidOut.Page(0).Clip(*want[i].item) >= 0));
     }
 
     // A self-sizing label's box takes this measure: it must be the font metrics' own.
@@ -226,8 +228,8 @@ void TestTextRecording::farItemsKeepTheirPlaces()
     QVERIFY(near(page.PageRect(page.items[0]), QRectF(far, QSizeF(123.45, 67.89))));
     QVERIFY(near(page.PageRect(page.items[1]), QRectF(far, far + QPointF(500.25, -300.5))));
     QVERIFY(near(page.PageRect(page.items[2]), QRectF(far + QPointF(5.25, 40.5), QSizeF(150, 80))));
-    QVERIFY(page.items[2].clip >= 0);
-    QVERIFY(near(page.clips.at(size_t(page.items[2].clip)), QRectF(far, QSizeF(40, 100))));
+    QVERIFY(page.Clip(page.items[2]) >= 0);
+    QVERIFY(near(page.clips.at(size_t(page.Clip(page.items[2]))), QRectF(far, QSizeF(40, 100))));
     const QList<TQRTextRun> runs = pages.TextRuns(0);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].text, QStringLiteral("Far away"));
@@ -249,6 +251,65 @@ void TestTextRecording::farItemsKeepTheirPlaces()
     for (size_t i = 0; i < again.items.size(); ++i) {
         QCOMPARE(TQRDisplayItem::Kind(again.items[i].kind), TQRDisplayItem::Kind(page.items[i].kind));
         QVERIFY2(near(again.PageRect(again.items[i]), page.PageRect(page.items[i])),
+                 qPrintable(QString::number(i)));
+    }
+}
+
+void TestTextRecording::clipsAndTransformsFollowTheirItems()
+{
+    // Items keep their clip and transform as one shared state; items that take turns between
+    // states find theirs again, and a replay draws each under its own.
+    const QRectF clip(100, 100, 200, 200);
+    TQRPageList pages;
+    {
+        TQRPageRecorder recorder(pages, kPaper);
+        QPainter painter(&recorder);
+        painter.drawRect(QRectF(150, 150, 400, 50)); // no clip
+        painter.setClipRect(clip);
+        painter.drawRect(QRectF(150, 150, 400, 50)); // clipped
+        painter.setClipping(false);
+        painter.drawRect(QRectF(150, 250, 400, 50)); // not clipped again
+        painter.setClipping(true);
+        painter.drawRect(QRectF(150, 250, 400, 50)); // the same clip back
+        painter.save();
+        painter.translate(120, 130);
+        painter.rotate(30);
+        painter.drawEllipse(QRectF(0, 0, 300, 40)); // rotated and clipped
+        painter.restore();
+        painter.drawLine(QPointF(0, 120), QPointF(500, 120)); // clipped, not rotated
+    }
+    const TQRDisplayPage& page = pages.Page(0);
+    QCOMPARE(page.items.size(), size_t(6));
+    const QList<bool> clipped{false, true, false, true, true, true};
+    const QList<bool> turned{false, false, false, false, true, false};
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const TQRDisplayItem& item = page.items[i];
+        QCOMPARE(page.Clip(item) >= 0, clipped[qsizetype(i)]);
+        if (page.Clip(item) >= 0)
+            QCOMPARE(page.clips.at(size_t(page.Clip(item))), clip);
+        QCOMPARE(page.Transform(item) >= 0, turned[qsizetype(i)]);
+    }
+    QCOMPARE(page.items[3].state, page.items[1].state);
+    QCOMPARE(page.items[5].state, page.items[1].state);
+
+    TQRPageList replayed;
+    {
+        TQRPageRecorder recorder(replayed, kPaper);
+        QPainter painter(&recorder);
+        pages.Replay(0, painter, QRRecordDpi);
+    }
+    const TQRDisplayPage& again = replayed.Page(0);
+    QCOMPARE(again.items.size(), page.items.size());
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const TQRDisplayItem& item = again.items[i];
+        QCOMPARE(again.Clip(item) >= 0, clipped[qsizetype(i)]);
+        if (again.Clip(item) >= 0)
+            QCOMPARE(again.clips.at(size_t(again.Clip(item))), clip);
+        QCOMPARE(again.Transform(item) >= 0, turned[qsizetype(i)]);
+        const QRectF want = page.PageRect(page.items[i]);
+        const QRectF got = again.PageRect(item);
+        QVERIFY2(std::abs(got.left() - want.left()) < 1e-3 &&
+                     std::abs(got.bottom() - want.bottom()) < 1e-3,
                  qPrintable(QString::number(i)));
     }
 }
