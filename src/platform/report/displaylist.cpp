@@ -297,24 +297,24 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
             // painter's scale then brings to the device, as it does any other coordinate.
             if (text.Shaped()) {
                 GlyphRun(text, glyphRun, glyphs, positions);
-                painter.drawGlyphRun(item.origin(), glyphRun);
+                painter.drawGlyphRun(ItemOrigin(page, item), glyphRun);
                 break;
             }
             if (text.font >= 0 && text.font != font) {
                 painter.setFont(fonts.at(size_t(text.font)));
                 font = text.font;
             }
-            painter.drawText(item.origin(), text.text);
+            painter.drawText(ItemOrigin(page, item), text.text);
             break;
         }
         case TQRDisplayItem::Line:
-            painter.drawLine(item.rect().topLeft(), item.rect().bottomRight());
+            painter.drawLine(ItemRect(page, item).topLeft(), ItemRect(page, item).bottomRight());
             break;
         case TQRDisplayItem::Rect:
-            painter.drawRect(item.rect());
+            painter.drawRect(ItemRect(page, item));
             break;
         case TQRDisplayItem::Ellipse:
-            painter.drawEllipse(item.rect());
+            painter.drawEllipse(ItemRect(page, item));
             break;
         case TQRDisplayItem::Path:
         case TQRDisplayItem::Polygon:
@@ -324,7 +324,7 @@ void TQRPageList::Replay(int index, QPainter& painter, double deviceDpiY) const
             painter.strokePath(page.paths.at(size_t(item.shape)), painter.pen());
             break;
         case TQRDisplayItem::Image:
-            painter.drawImage(item.rect(), m_images.at(item.shape));
+            painter.drawImage(ItemRect(page, item), m_images.at(item.shape));
             break;
         }
     }
@@ -342,6 +342,7 @@ qint64 TQRPageList::MemoryUse() const
         bytes += qint64(page.clips.capacity() * sizeof(QRectF));
         bytes += qint64(page.transforms.capacity() * sizeof(QTransform));
         bytes += qint64(page.states.capacity() * sizeof(TQRDisplayPage::TState));
+        bytes += qint64(page.boxes.capacity() * sizeof(TQRItemBox));
         for (const QPainterPath& path : page.paths)
             bytes += qint64(sizeof(QPainterPath)) + path.elementCount() * 24;
     }
@@ -355,20 +356,40 @@ qint64 TQRPageList::MemoryUse() const
     return bytes;
 }
 
-QRectF TQRDisplayPage::PageRect(const TQRDisplayItem& item) const
+QRectF TQRPageList::ItemRect(const TQRDisplayPage& page, const TQRDisplayItem& item) const
 {
-    const qint32 transform = Transform(item);
-    if (transform < 0)
-        return item.rect();
-    return transforms.at(size_t(transform)).mapRect(item.rect());
+    if (item.box >= 0) {
+        const TQRItemBox& box = page.boxes.at(size_t(item.box));
+        return QRectF(item.x, item.y, box.width, box.height);
+    }
+    if (item.kind != TQRDisplayItem::Text || item.shape < 0 || size_t(item.shape) >= m_texts.size())
+        return QRectF(item.x, item.y, 0, 0);
+    const TQRRunText& text = m_texts[size_t(item.shape)];
+    return QRectF(item.x, double(item.y) - double(text.ascent), text.advance,
+                  text.ascent + text.descent);
 }
 
-QPointF TQRDisplayPage::PageOrigin(const TQRDisplayItem& item) const
+QPointF TQRPageList::ItemOrigin(const TQRDisplayPage& page, const TQRDisplayItem& item) const
 {
-    const qint32 transform = Transform(item);
+    if (item.box >= 0)
+        return QPointF(item.x, double(item.y) + double(page.boxes.at(size_t(item.box)).baseline));
+    return QPointF(item.x, item.y);
+}
+
+QRectF TQRPageList::PageRect(const TQRDisplayPage& page, const TQRDisplayItem& item) const
+{
+    const qint32 transform = page.Transform(item);
     if (transform < 0)
-        return item.origin();
-    return transforms.at(size_t(transform)).map(item.origin());
+        return ItemRect(page, item);
+    return page.transforms.at(size_t(transform)).mapRect(ItemRect(page, item));
+}
+
+QPointF TQRPageList::PageOrigin(const TQRDisplayPage& page, const TQRDisplayItem& item) const
+{
+    const qint32 transform = page.Transform(item);
+    if (transform < 0)
+        return ItemOrigin(page, item);
+    return page.transforms.at(size_t(transform)).map(ItemOrigin(page, item));
 }
 
 qint32 TQRDisplayPage::StateIndex(qint32 clip, qint32 transform)
@@ -393,7 +414,7 @@ QList<TQRTextRun> TQRPageList::TextRuns(int index) const
     QList<TQRTextRun> runs;
     for (const TQRDisplayItem& item : page.items)
         if (item.kind == TQRDisplayItem::Text)
-            runs.append({Text(item), page.PageRect(item), page.PageOrigin(item), &item});
+            runs.append({Text(item), PageRect(page, item), PageOrigin(page, item), &item});
     std::stable_sort(runs.begin(), runs.end(), [](const TQRTextRun& a, const TQRTextRun& b) {
         if (std::abs(a.origin.y() - b.origin.y()) > 1.0)
             return a.origin.y() < b.origin.y();

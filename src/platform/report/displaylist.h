@@ -25,9 +25,10 @@ class QPainter;
 // tenths of a millimetre from the paper's top left corner; fonts keep their point size.
 // Preview, printer, PDF and text export only replay these lists.
 
-// Kept by the hundred thousand, so it holds only what the replay needs, in 32 bytes: the
+// Kept by the hundred thousand, so it holds only what the replay needs, in 24 bytes: the
 // drawing state as indexes, the geometry in floats (a tenth of a millimetre is
-// 254 / inch; a float keeps a position on a page of 100 metres to a micrometre).
+// 254 / inch; a float keeps a position on a page of 100 metres to a micrometre), and a text
+// measured as its run text is (the most of them) has no box of its own.
 struct TQRDisplayItem
 {
     enum Kind : quint8 { Text, Line, Rect, Ellipse, Path, Polygon, Polyline, Image };
@@ -40,22 +41,23 @@ struct TQRDisplayItem
     // TQRDisplayPage::paths (Path, Polygon, Polyline), TQRPageList::Images or, for a Text,
     // TQRPageList::RunText (which holds its font)
     qint32 shape = -1;
-    float baseline = 0;
-    // Text: the box of the run (left, top of the ascent, advance, ascent + descent) with the
-    // baseline `baseline` below its top. Line: from top left to bottom right. Others: bounds.
-    float left = 0, top = 0, width = 0, height = 0;
-
-    QRectF rect() const { return QRectF(left, top, width, height); }
-    void setRect(const QRectF& rect)
-    {
-        left = float(rect.left());
-        top = float(rect.top());
-        width = float(rect.width());
-        height = float(rect.height());
-    }
-    QPointF origin() const { return QPointF(left, double(top) + double(baseline)); }
+    // TQRDisplayPage::boxes; -1 for a text whose box is its run text's (its advance, ascent
+    // and descent)
+    qint32 box = -1;
+    // With a box: its top left. A text without one: the start of its baseline.
+    float x = 0, y = 0;
 };
-static_assert(sizeof(TQRDisplayItem) <= 32);
+static_assert(sizeof(TQRDisplayItem) <= 24);
+
+// The size of an item's box from its top left (Text: the run, advance by ascent + descent,
+// with the baseline `baseline` below its top; Line: to the bottom right point; others: the
+// bounds).
+struct TQRItemBox
+{
+    float width = 0;
+    float height = 0;
+    float baseline = 0;
+};
 
 // A distinct text of a run in one font, kept once however often it prints, with the glyphs it
 // was shaped into: the devices draw those, so no text is shaped again for each page or device.
@@ -100,6 +102,7 @@ struct TQRDisplayPage
         qint32 transform = -1; // transforms for rotated or scaled items; -1 is none
     };
     std::vector<TState> states;
+    std::vector<TQRItemBox> boxes;
 
     qint32 Clip(const TQRDisplayItem& item) const
     {
@@ -111,10 +114,6 @@ struct TQRDisplayPage
     }
     // The state of `clip` and `transform`, added unless one of the last states is it.
     qint32 StateIndex(qint32 clip, qint32 transform);
-
-    // An item's box and origin in page coordinates (through its transform).
-    QRectF PageRect(const TQRDisplayItem& item) const;
-    QPointF PageOrigin(const TQRDisplayItem& item) const;
 };
 
 class TQRPageList
@@ -146,6 +145,12 @@ public:
     int RunTextCount() const { return int(m_texts.size()); }
     // The text a Text item shows.
     const QString& Text(const TQRDisplayItem& item) const;
+    // An item's box (see TQRItemBox) and, for a text, the start of its baseline, in the
+    // coordinates it is drawn in, and in page coordinates (through its transform).
+    QRectF ItemRect(const TQRDisplayPage& page, const TQRDisplayItem& item) const;
+    QPointF ItemOrigin(const TQRDisplayPage& page, const TQRDisplayItem& item) const;
+    QRectF PageRect(const TQRDisplayPage& page, const TQRDisplayItem& item) const;
+    QPointF PageOrigin(const TQRDisplayPage& page, const TQRDisplayItem& item) const;
     // Keeps the glyphs text `index` was shaped into and its metrics. A line of thousands of
     // glyphs is marked to be laid out instead.
     void SetShape(qint32 index, const TQRShapedLine& line);

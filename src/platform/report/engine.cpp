@@ -656,7 +656,7 @@ bool TQRReportEngine::HiddenFill(const TQRDisplayPage& page, size_t bandStart,
         return false;
     const QRectF area = transform.mapRect(rect);
     for (size_t k = bandStart; k < page.items.size(); ++k)
-        if (page.PageRect(page.items[k]).intersects(area))
+        if (m_pages.PageRect(page, page.items[k]).intersects(area))
             return false;
     return true;
 }
@@ -673,10 +673,13 @@ void TQRReportEngine::DropHiddenFill(TQRDisplayPage& page, size_t bandStart, siz
     const QBrush& brush = m_pages.Brushes().at(fill.brush);
     if (brush.style() != Qt::SolidPattern || brush.color() != QColor(Qt::white))
         return;
-    const QRectF area = page.PageRect(fill);
+    const QRectF area = m_pages.PageRect(page, fill);
     for (size_t k = bandStart; k < begin; ++k)
-        if (page.PageRect(page.items[k]).intersects(area))
+        if (m_pages.PageRect(page, page.items[k]).intersects(area))
             return;
+    // Its box goes with it when no item after it has one.
+    if (fill.box >= 0 && size_t(fill.box) + 1 == page.boxes.size())
+        page.boxes.pop_back();
     page.items.erase(page.items.begin() + qsizetype(begin));
 }
 

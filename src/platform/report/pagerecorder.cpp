@@ -105,7 +105,7 @@ public:
             TQRDisplayItem& item = add(TQRDisplayItem::Line, QRectF());
             const QLineF line =
                 m_transformIndex < 0 ? m_transform.map(lines[i]) : lines[i].translated(m_offset);
-            item.setRect(QRectF(line.p1(), line.p2()));
+            setBox(item, QRectF(line.p1(), line.p2()));
             dropIfHidden();
         }
     }
@@ -213,9 +213,19 @@ private:
     {
         TQRDisplayItem& item =
             add(TQRDisplayItem::Text, QRectF(origin.x(), origin.y() - ascent, advance, height));
-        item.baseline = float(ascent);
         item.shape = textIndex;
         item.brush = -1;
+        // A text measured as its run text is (every text shaped for the run, and those the
+        // layout measures the same) needs no box of its own.
+        const TQRRunText& text = m_pages.RunText(textIndex);
+        TQRItemBox& box = page().boxes.back();
+        box.baseline = float(ascent);
+        if (text.Shaped() && box.baseline == text.ascent && float(advance) == text.advance &&
+            float(height) == text.ascent + text.descent) {
+            item.y = float(double(item.y) + ascent);
+            item.box = -1;
+            page().boxes.pop_back();
+        }
         dropIfHidden();
     }
 
@@ -228,24 +238,36 @@ private:
         if (!m_clipOn || items.empty())
             return;
         const TQRDisplayItem& item = items.back();
-        const QRectF bounds =
-            (m_transformIndex < 0
-                 ? item.rect()
-                 : page().transforms.at(size_t(m_transformIndex)).mapRect(item.rect()))
-                .normalized()
-                .adjusted(-0.5, -0.5, 0.5, 0.5);
-        if (m_clip.isEmpty() || !m_clip.intersects(bounds))
+        const QRectF bounds = m_pages.PageRect(page(), item).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (m_clip.isEmpty() || !m_clip.intersects(bounds)) {
+            if (item.box >= 0 && size_t(item.box) + 1 == page().boxes.size())
+                page().boxes.pop_back();
             items.pop_back();
+        }
     }
 
-    qint32 clipIndex(const TQRDisplayItem& item)
+    // Gives `item` a box of its own at `rect` (in the coordinates it is drawn in).
+    void setBox(TQRDisplayItem& item, const QRectF& rect)
+    {
+        std::vector<TQRItemBox>& boxes = page().boxes;
+        if (item.box < 0) {
+            boxes.emplace_back();
+            item.box = qint32(boxes.size() - 1);
+        }
+        TQRItemBox& box = boxes[size_t(item.box)];
+        box.width = float(rect.width());
+        box.height = float(rect.height());
+        item.x = float(rect.left());
+        item.y = float(rect.top());
+    }
+
+    qint32 clipIndex(const QRectF& rect)
     {
         if (!m_clipOn)
             return -1;
         const QRectF bounds =
-            m_transformIndex < 0
-                ? item.rect()
-                : page().transforms.at(size_t(m_transformIndex)).mapRect(item.rect());
+            m_transformIndex < 0 ? rect
+                                 : page().transforms.at(size_t(m_transformIndex)).mapRect(rect);
         if (m_clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds.normalized()))
             return -1;
         if (m_clipIndex < 0) {
@@ -265,8 +287,10 @@ private:
         item.kind = kind;
         item.pen = m_pen;
         item.brush = m_brush;
-        item.setRect(m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset));
-        item.state = page().StateIndex(clipIndex(item), m_transformIndex);
+        const QRectF stored =
+            m_transformIndex < 0 ? m_transform.mapRect(rect) : rect.translated(m_offset);
+        setBox(item, stored);
+        item.state = page().StateIndex(clipIndex(stored), m_transformIndex);
         return item;
     }
 
@@ -276,7 +300,7 @@ private:
             m_transformIndex < 0 ? m_transform.map(path) : path.translated(m_offset);
         page().paths.push_back(stored);
         TQRDisplayItem& item = add(kind, QRectF());
-        item.setRect(stored.boundingRect());
+        setBox(item, stored.boundingRect());
         item.shape = qint32(page().paths.size() - 1);
         if (kind == TQRDisplayItem::Polyline)
             item.brush = -1;
@@ -339,6 +363,7 @@ TQRPageRecorder::~TQRPageRecorder()
     page.clips.shrink_to_fit();
     page.transforms.shrink_to_fit();
     page.states.shrink_to_fit();
+    page.boxes.shrink_to_fit();
     page.paths.shrink_to_fit();
 }
 

@@ -58,7 +58,7 @@ QRectF printedBox(TQuickRep* report, TQRCustomLabel* label)
     for (const TQRDisplayItem& item : pages.Page(0).items)
         if (item.kind == TQRDisplayItem::Rect && item.brush >= 0 &&
             pages.Brushes().at(item.brush).color() == colour)
-            return pages.Page(0).PageRect(item).translated(
+            return pages.PageRect(pages.Page(0), item).translated(
                 -double(report->Page()->Value(TQRPage::LeftMarginIndex)), 0);
     return {};
 }

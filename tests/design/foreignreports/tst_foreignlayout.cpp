@@ -64,7 +64,7 @@ QRectF printedBox(TQuickRep* report, TColor colour)
     for (const TQRDisplayItem& item : pages.Page(0).items)
         if (item.kind == TQRDisplayItem::Rect && item.brush >= 0 &&
             pages.Brushes().at(item.brush).color() == wanted)
-            return pages.Page(0).PageRect(item);
+            return pages.PageRect(pages.Page(0), item);
     return {};
 }
 

@@ -70,7 +70,7 @@ QList<QRectF> filledRects(const TQRPageList& pages, int index)
     const TQRDisplayPage& page = pages.Page(index);
     for (const TQRDisplayItem& item : page.items)
         if (item.kind == TQRDisplayItem::Rect && item.brush >= 0)
-            rects.append(page.PageRect(item));
+            rects.append(pages.PageRect(page, item));
     return rects;
 }
 

@@ -55,6 +55,7 @@ private slots:
     void copiedPagesKeepTheirGlyphs();
     void farItemsKeepTheirPlaces();
     void clipsAndTransformsFollowTheirItems();
+    void textsTakeTheirRunsMeasureOrTheirOwn();
     void glyphPlacesAreKept_data();
     void glyphPlacesAreKept();
 };
@@ -225,9 +226,9 @@ void TestTextRecording::farItemsKeepTheirPlaces()
         return std::abs(a.left() - b.left()) < 0.01 && std::abs(a.top() - b.top()) < 0.01 &&
                std::abs(a.right() - b.right()) < 0.01 && std::abs(a.bottom() - b.bottom()) < 0.01;
     };
-    QVERIFY(near(page.PageRect(page.items[0]), QRectF(far, QSizeF(123.45, 67.89))));
-    QVERIFY(near(page.PageRect(page.items[1]), QRectF(far, far + QPointF(500.25, -300.5))));
-    QVERIFY(near(page.PageRect(page.items[2]), QRectF(far + QPointF(5.25, 40.5), QSizeF(150, 80))));
+    QVERIFY(near(pages.PageRect(page, page.items[0]), QRectF(far, QSizeF(123.45, 67.89))));
+    QVERIFY(near(pages.PageRect(page, page.items[1]), QRectF(far, far + QPointF(500.25, -300.5))));
+    QVERIFY(near(pages.PageRect(page, page.items[2]), QRectF(far + QPointF(5.25, 40.5), QSizeF(150, 80))));
     QVERIFY(page.Clip(page.items[2]) >= 0);
     QVERIFY(near(page.clips.at(size_t(page.Clip(page.items[2]))), QRectF(far, QSizeF(40, 100))));
     const QList<TQRTextRun> runs = pages.TextRuns(0);
@@ -250,7 +251,7 @@ void TestTextRecording::farItemsKeepTheirPlaces()
     QCOMPARE(again.items.size(), size_t(3)); // glyphs reach a recorder as no text of their own
     for (size_t i = 0; i < again.items.size(); ++i) {
         QCOMPARE(TQRDisplayItem::Kind(again.items[i].kind), TQRDisplayItem::Kind(page.items[i].kind));
-        QVERIFY2(near(again.PageRect(again.items[i]), page.PageRect(page.items[i])),
+        QVERIFY2(near(replayed.PageRect(again, again.items[i]), pages.PageRect(page, page.items[i])),
                  qPrintable(QString::number(i)));
     }
 }
@@ -306,11 +307,63 @@ void TestTextRecording::clipsAndTransformsFollowTheirItems()
         if (again.Clip(item) >= 0)
             QCOMPARE(again.clips.at(size_t(again.Clip(item))), clip);
         QCOMPARE(again.Transform(item) >= 0, turned[qsizetype(i)]);
-        const QRectF want = page.PageRect(page.items[i]);
-        const QRectF got = again.PageRect(item);
+        const QRectF want = pages.PageRect(page, page.items[i]);
+        const QRectF got = replayed.PageRect(again, item);
         QVERIFY2(std::abs(got.left() - want.left()) < 1e-3 &&
                      std::abs(got.bottom() - want.bottom()) < 1e-3,
                  qPrintable(QString::number(i)));
+    }
+}
+
+void TestTextRecording::textsTakeTheirRunsMeasureOrTheirOwn()
+{
+    // A text that measures what its run text measures keeps no box of its own; one the layout
+    // measures otherwise (a text laid out anew, right to left) keeps its own. Both lie where
+    // the layout put them, as wide as the font measures them.
+    const QFont font = QRPrintFont(*TQRLabel().Font());
+    const QString plain = QStringLiteral("Order total");
+    const QString rightToLeft = QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+    TQRPageList pages;
+    {
+        TQRPageRecorder recorder(pages, kPaper);
+        QPainter painter(&recorder);
+        painter.setFont(font);
+        painter.drawText(QPointF(300, 400), plain);
+        painter.drawText(QPointF(300, 500), rightToLeft);
+        painter.drawText(QPointF(300, 600), plain);
+    }
+    const TQRDisplayPage& page = pages.Page(0);
+    QCOMPARE(page.items.size(), size_t(3));
+    QVERIFY(page.items[1].box >= 0);
+    // A label's line is drawn from its run text's glyphs: always its measure.
+    TQRLabel label;
+    label.SetAutoSize(false);
+    TQRPageList labels;
+    printLabel(labels, label, plain);
+    QCOMPARE(labels.Page(0).items.size(), size_t(1));
+    QCOMPARE(labels.Page(0).items[0].box, -1);
+    QVERIFY(labels.Page(0).boxes.empty());
+    QCOMPARE(labels.PageRect(labels.Page(0), labels.Page(0).items[0]).width(),
+             double(labels.RunText(labels.Page(0).items[0].shape).advance));
+    TQRPageList scratch;
+    TQRPageRecorder device(scratch, kPaper);
+    const QFontMetricsF metrics(font, &device);
+    const QList<QString> texts{plain, rightToLeft, plain};
+    const QList<double> baselines{400, 500, 600};
+    for (size_t i = 0; i < 3; ++i) {
+        const QRectF rect = pages.PageRect(page, page.items[i]);
+        const QPointF origin = pages.PageOrigin(page, page.items[i]);
+        const QString& text = texts[qsizetype(i)];
+        QCOMPARE(pages.Text(page.items[i]), text);
+        QVERIFY(std::abs(origin.x() - 300) < 1e-3);
+        QVERIFY(std::abs(origin.y() - baselines[qsizetype(i)]) < 1e-3);
+        QVERIFY2(std::abs(rect.width() - metrics.horizontalAdvance(text)) < 0.05,
+                 qPrintable(QStringLiteral("%1: %2, the font measures %3")
+                                .arg(text)
+                                .arg(rect.width())
+                                .arg(metrics.horizontalAdvance(text))));
+        QVERIFY(std::abs(rect.top() - (origin.y() - metrics.ascent())) < 0.05);
+        QVERIFY(std::abs(rect.height() - (metrics.ascent() + metrics.descent())) < 0.05);
     }
 }
 
