@@ -20,8 +20,11 @@ void TRowBuffer::FetchAll(QSqlQuery& query, int maxRows)
     }
     // The rows are read once: what the lists reserved for growing would stay unused.
     for (Column& column : m_columns) {
-        column.distinct = {};
+        column.pooled = {};
+        column.narrow.shrink_to_fit();
         column.cells.shrink_to_fit();
+        column.refs.shrink_to_fit();
+        column.pool.shrink_to_fit();
         column.texts.shrink_to_fit();
         column.variants.squeeze();
     }
@@ -42,16 +45,24 @@ void TRowBuffer::Put(Column& column, int row, const QVariant& value)
         return;
     case Column::Text:
         if (!value.isNull() && value.metaType() == column.type) {
-            column.texts.push_back(Shared(column, row, value.toString()));
+            PutText(column, row, value.toString());
             return;
         }
-        column.texts.emplace_back();
+        if (column.sharing)
+            column.refs.push_back(-1);
+        else
+            column.texts.emplace_back();
+        break;
+    case Column::Integer:
+        if (!value.isNull() && value.metaType() == column.type) {
+            PutInteger(column, value.toLongLong());
+            return;
+        }
+        PutInteger(column, 0);
         break;
     default:
         if (!value.isNull() && value.metaType() == column.type) {
-            column.cells.push_back(column.kind == Column::Real
-                                       ? std::bit_cast<qint64>(value.toDouble())
-                                       : value.toLongLong());
+            column.cells.push_back(std::bit_cast<qint64>(value.toDouble()));
             return;
         }
         column.cells.push_back(0);
@@ -63,21 +74,50 @@ void TRowBuffer::Put(Column& column, int row, const QVariant& value)
         MakeVariant(column, row + 1);
 }
 
-QString TRowBuffer::Shared(Column& column, int row, const QString& text)
+void TRowBuffer::PutText(Column& column, int row, const QString& text)
 {
-    if (!column.sharing)
-        return text;
-    const auto found = column.distinct.constFind(text);
-    if (found != column.distinct.constEnd())
-        return *found;
-    // Texts that mostly differ are kept as they come: looking them up would only cost.
-    if (row >= 16384 && column.distinct.size() * 2 > row) {
-        column.sharing = false;
-        column.distinct = {};
-        return text;
+    if (column.sharing) {
+        const auto found = column.pooled.constFind(text);
+        if (found != column.pooled.constEnd()) {
+            column.refs.push_back(found.value());
+            return;
+        }
+        // Texts that mostly differ are kept as they come: looking them up would only cost.
+        if (row >= 16384 && column.pool.size() * 2 > size_t(row))
+            StopSharing(column);
     }
-    column.distinct.insert(text);
-    return text;
+    if (!column.sharing) {
+        column.texts.push_back(text);
+        return;
+    }
+    column.pool.push_back(text);
+    column.pooled.insert(text, qint32(column.pool.size() - 1));
+    column.refs.push_back(qint32(column.pool.size() - 1));
+}
+
+void TRowBuffer::StopSharing(Column& column)
+{
+    column.texts.reserve(column.refs.size());
+    for (const qint32 ref : column.refs)
+        column.texts.push_back(ref >= 0 ? column.pool[size_t(ref)] : QString());
+    column.sharing = false;
+    column.refs = {};
+    column.pool = {};
+    column.pooled = {};
+}
+
+void TRowBuffer::PutInteger(Column& column, qint64 value)
+{
+    if (!column.wide && value == qint32(value)) {
+        column.narrow.push_back(qint32(value));
+        return;
+    }
+    if (!column.wide) {
+        column.cells.assign(column.narrow.begin(), column.narrow.end());
+        column.narrow = {};
+        column.wide = true;
+    }
+    column.cells.push_back(value);
 }
 
 void TRowBuffer::Decide(Column& column, int row, const QVariant& value)
@@ -87,7 +127,7 @@ void TRowBuffer::Decide(Column& column, int row, const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
         column.kind = Column::Integer;
-        column.cells.resize(size_t(row));
+        column.narrow.resize(size_t(row));
         return;
     case QMetaType::Double:
         column.kind = Column::Real;
@@ -95,7 +135,7 @@ void TRowBuffer::Decide(Column& column, int row, const QVariant& value)
         return;
     case QMetaType::QString:
         column.kind = Column::Text;
-        column.texts.resize(size_t(row));
+        column.refs.resize(size_t(row), -1);
         return;
     default:
         MakeVariant(column, row);
@@ -111,7 +151,11 @@ void TRowBuffer::MakeVariant(Column& column, int rows)
         variants.append(Get(column, row));
     column.variants = std::move(variants);
     column.kind = Column::Variant;
+    column.narrow = {};
     column.cells = {};
+    column.refs = {};
+    column.pool = {};
+    column.pooled = {};
     column.texts = {};
     column.odd = {};
 }
@@ -126,14 +170,19 @@ QVariant TRowBuffer::Get(const Column& column, int row)
             return found->second;
     }
     switch (column.kind) {
-    case Column::Integer:
+    case Column::Integer: {
+        const qint64 value = column.wide ? column.cells[size_t(row)] : column.narrow[size_t(row)];
         if (column.type.id() == QMetaType::Int)
-            return QVariant(int(column.cells[size_t(row)]));
-        return QVariant(qlonglong(column.cells[size_t(row)]));
+            return QVariant(int(value));
+        return QVariant(qlonglong(value));
+    }
     case Column::Real:
         return QVariant(std::bit_cast<double>(column.cells[size_t(row)]));
     case Column::Text:
-        return QVariant(column.texts[size_t(row)]);
+        if (!column.sharing)
+            return QVariant(column.texts[size_t(row)]);
+        return QVariant(column.refs[size_t(row)] >= 0 ? column.pool[size_t(column.refs[size_t(row)])]
+                                                      : QString());
     default:
         return QVariant();
     }

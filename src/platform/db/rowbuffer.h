@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QHash>
 #include <QMetaType>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <unordered_map>
@@ -33,18 +33,26 @@ private:
     {
         enum Kind : quint8 { Undecided, Integer, Real, Text, Variant };
         Kind kind = Undecided;
-        QMetaType type;             // of the values kept in cells or texts
-        std::vector<qint64> cells;  // Integer (as qint64) and Real (the bits of a double)
-        std::vector<QString> texts; // Text
-        // The texts seen so far, while they repeat: equal texts share one copy (a date
-        // column of a few thousand dates over a hundred thousand rows).
-        QSet<QString> distinct;
+        QMetaType type; // of the values kept in cells or texts
+        // Integer: in 32 bits while every value fits, then in 64
+        std::vector<qint32> narrow;
+        bool wide = false;
+        std::vector<qint64> cells; // wide Integer (as qint64) and Real (the bits of a double)
+        // Text while its texts repeat: each row's index into `pool`, where equal texts are one
+        // copy (a date column of a few thousand dates over a hundred thousand rows); -1 for a
+        // row kept with the odd ones.
         bool sharing = true;
-        QList<QVariant> variants;   // Variant: a column of mixed or other types
+        std::vector<qint32> refs;
+        std::vector<QString> pool;
+        QHash<QString, qint32> pooled; // while the rows are read
+        std::vector<QString> texts;    // Text of a column whose texts mostly differ
+        QList<QVariant> variants;      // Variant: a column of mixed or other types
         std::unordered_map<int, QVariant> odd; // rows whose value is null or of another type
     };
     static void Put(Column& column, int row, const QVariant& value);
-    static QString Shared(Column& column, int row, const QString& text);
+    static void PutText(Column& column, int row, const QString& text);
+    static void PutInteger(Column& column, qint64 value);
+    static void StopSharing(Column& column);
     static void Decide(Column& column, int row, const QVariant& value);
     static void MakeVariant(Column& column, int rows);
     static QVariant Get(const Column& column, int row);

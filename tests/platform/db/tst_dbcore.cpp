@@ -754,6 +754,29 @@ void TstDbCore::rowsReadBackAsQueried()
         QCOMPARE(buffer.Value(15, 0).toString().constData(),
                  buffer.Value(8, 0).toString().constData());
 
+        // Long columns: texts that stop repeating, and whole numbers that outgrow 32 bits.
+        const char* longSelect =
+            "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 19999) "
+            "SELECT CASE WHEN x % 1000 = 5 THEN NULL ELSE 'item ' || x END, 'day ' || (x % 30), "
+            "CASE WHEN x < 17000 THEN x ELSE x * 3000000000 END FROM c";
+        QVERIFY(want.exec(longSelect));
+        QVERIFY(got.exec(longSelect));
+        buffer.Reset(3);
+        buffer.FetchAll(got);
+        QCOMPARE(buffer.RowCount(), 20000);
+        std::vector<QVariant> longRow(3);
+        for (int r = 0; r < 20000; ++r) {
+            QVERIFY(want.next());
+            buffer.ReadRow(r, longRow.data());
+            for (int c = 0; c < 3; ++c) {
+                const QVariant expected = want.value(c);
+                if (longRow[size_t(c)].metaType() != expected.metaType() ||
+                    longRow[size_t(c)].isNull() != expected.isNull() ||
+                    longRow[size_t(c)] != expected)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+            }
+        }
+
         // A limit reads that many rows and no more.
         QVERIFY(got.exec(select));
         buffer.Reset(7);
