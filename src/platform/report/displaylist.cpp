@@ -33,6 +33,7 @@ void TQRPageList::Clear()
     m_glyphBlocks.clear();
     m_glyphsInLastBlock = 0;
     m_rawFonts.clear();
+    m_metrics.clear();
     m_shaper.reset();
 }
 
@@ -160,6 +161,19 @@ void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
         m_rawFonts.append(raw);
         rawIndex = m_rawFonts.size() - 1;
     }
+    const TMetrics metrics{float(line.ascent), float(line.descent)};
+    qsizetype metricsIndex = m_metrics.size() - 1;
+    while (metricsIndex >= 0 && !(m_metrics.at(metricsIndex).ascent == metrics.ascent &&
+                                  m_metrics.at(metricsIndex).descent == metrics.descent))
+        --metricsIndex;
+    if (metricsIndex < 0) {
+        if (m_metrics.size() >= MaxStateEntries) {
+            SetUnshapeable(index);
+            return;
+        }
+        m_metrics.append(metrics);
+        metricsIndex = m_metrics.size() - 1;
+    }
     const qsizetype count = qsizetype(std::min(line.glyphs.size(), line.x.size()));
     bool plain = count <= GlyphBlockSize;
     bool onGrid = true;
@@ -195,10 +209,9 @@ void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
     entry.rawFont = qint16(rawIndex);
     entry.exactX = onGrid ? 0 : 1;
     entry.firstGlyph = qint32(m_glyphBlocks.size() - 1) * GlyphBlockSize + first;
-    entry.glyphCount = qint32(count);
+    entry.glyphCount = qint16(count);
     entry.advance = float(line.advance);
-    entry.ascent = float(line.ascent);
-    entry.descent = float(line.descent);
+    entry.metrics = qint16(metricsIndex);
 }
 
 void TQRPageList::SetUnshapeable(qint32 index)
@@ -365,8 +378,8 @@ QRectF TQRPageList::ItemRect(const TQRDisplayPage& page, const TQRDisplayItem& i
     if (item.kind != TQRDisplayItem::Text || item.shape < 0 || size_t(item.shape) >= m_texts.size())
         return QRectF(item.x, item.y, 0, 0);
     const TQRRunText& text = m_texts[size_t(item.shape)];
-    return QRectF(item.x, double(item.y) - double(text.ascent), text.advance,
-                  text.ascent + text.descent);
+    return QRectF(item.x, double(item.y) - double(Ascent(text)), text.advance,
+                  Ascent(text) + Descent(text));
 }
 
 QPointF TQRPageList::ItemOrigin(const TQRDisplayPage& page, const TQRDisplayItem& item) const

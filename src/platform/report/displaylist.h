@@ -71,13 +71,13 @@ struct TQRRunText
     qint16 rawFont : 15 = -1;      // the font the glyphs are in, when shaped
     quint16 exactX : 1 = 0;        // the glyphs' places are kept as floats, not 64ths of a pixel
     qint32 firstGlyph = NotShaped; // into the run's glyphs, when shaped
-    qint32 glyphCount = 0;
-    float advance = 0; // pen advance to the end of the text
-    float ascent = 0;
-    float descent = 0;
+    qint16 glyphCount = 0;
+    qint16 metrics = -1; // TQRPageList::Ascent and Descent, when shaped
+    float advance = 0;   // pen advance to the end of the text
 
     bool Shaped() const { return firstGlyph >= 0; }
 };
+static_assert(sizeof(TQRRunText) <= 40);
 
 // A text item as it lies on the page, for tests and the text export.
 struct TQRTextRun
@@ -154,6 +154,9 @@ public:
     // Keeps the glyphs text `index` was shaped into and its metrics. A line of thousands of
     // glyphs is marked to be laid out instead.
     void SetShape(qint32 index, const TQRShapedLine& line);
+    // The ascent and descent of a shaped text, which the texts of a font share.
+    float Ascent(const TQRRunText& text) const { return m_metrics.at(text.metrics).ascent; }
+    float Descent(const TQRRunText& text) const { return m_metrics.at(text.metrics).descent; }
     // Marks text `index` as one that needs the text layout to be drawn.
     void SetUnshapeable(qint32 index);
     // Sets `run` to the glyphs of a shaped text; it refers to the two buffers, which must
@@ -204,5 +207,11 @@ private:
     std::vector<std::shared_ptr<GlyphBlock>> m_glyphBlocks;
     qint32 m_glyphsInLastBlock = 0;
     QList<QRawFont> m_rawFonts;
+    struct TMetrics
+    {
+        float ascent = 0;
+        float descent = 0;
+    };
+    QList<TMetrics> m_metrics;
     std::shared_ptr<TQRLineShaper> m_shaper;
 };

@@ -148,8 +148,8 @@ public:
             // The glyphs of a text shaped for the run, drawn through the painter so that its
             // state reaches this engine first.
             const TQRRunText& text = m_pages.RunText(m_pending);
-            addText(m_pendingOrigin, m_pending, text.ascent, text.advance,
-                    text.ascent + text.descent);
+            addText(m_pendingOrigin, m_pending, m_pages.Ascent(text), text.advance,
+                    m_pages.Ascent(text) + m_pages.Descent(text));
             m_pending = -1;
             return;
         }
@@ -220,8 +220,9 @@ private:
         const TQRRunText& text = m_pages.RunText(textIndex);
         TQRItemBox& box = page().boxes.back();
         box.baseline = float(ascent);
-        if (text.Shaped() && box.baseline == text.ascent && float(advance) == text.advance &&
-            float(height) == text.ascent + text.descent) {
+        if (text.Shaped() && box.baseline == m_pages.Ascent(text) &&
+            float(advance) == text.advance &&
+            float(height) == m_pages.Ascent(text) + m_pages.Descent(text)) {
             item.y = float(double(item.y) + ascent);
             item.box = -1;
             page().boxes.pop_back();
@@ -424,7 +425,7 @@ bool TQRPageRecorder::DrawTextLine(QPainter& painter, const QFont& font, const Q
         x = std::trunc(x * 64) / 64;
     }
     if (painter.pen().style() != Qt::NoPen)
-        m_engine->drawShaped(painter, QPointF(x, box.top() + shaped.ascent), index);
+        m_engine->drawShaped(painter, QPointF(x, box.top() + m_pages.Ascent(shaped)), index);
     return true;
 }
 

@@ -164,7 +164,7 @@ void TestTextRecording::repeatedTextIsKeptAndShapedOnce()
     const TQRRunText& value = pages.RunText(pages.Page(0).items[0].shape);
     QCOMPARE(value.text, QStringLiteral("12.00"));
     QVERIFY(value.Shaped());
-    QCOMPARE(value.glyphCount, 5);
+    QCOMPARE(int(value.glyphCount), 5);
 }
 
 void TestTextRecording::copiedPagesKeepTheirGlyphs()
