@@ -146,33 +146,33 @@ const QString& TQRPageList::Text(const TQRDisplayItem& item) const
     return m_texts[size_t(item.shape)].text;
 }
 
+namespace {
+
+// The index of `value` in `list` of the few a run has, added when it is new; -1 when the list
+// is full.
+template <typename T>
+qsizetype sharedIndex(QList<T>& list, const T& value)
+{
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (list.at(i) == value)
+            return i;
+    if (list.size() >= TQRPageList::MaxStateEntries)
+        return -1;
+    list.append(value);
+    return list.size() - 1;
+}
+
+} // namespace
+
 void TQRPageList::SetShape(qint32 index, const TQRShapedLine& line)
 {
     TQRRunText& entry = m_texts.at(size_t(index));
-    const QRawFont& raw = line.font;
-    qsizetype rawIndex = m_rawFonts.size() - 1;
-    while (rawIndex >= 0 && !(m_rawFonts.at(rawIndex) == raw))
-        --rawIndex;
-    if (rawIndex < 0) {
-        if (m_rawFonts.size() >= MaxStateEntries) {
-            SetUnshapeable(index);
-            return;
-        }
-        m_rawFonts.append(raw);
-        rawIndex = m_rawFonts.size() - 1;
-    }
-    const TMetrics metrics{float(line.ascent), float(line.descent)};
-    qsizetype metricsIndex = m_metrics.size() - 1;
-    while (metricsIndex >= 0 && !(m_metrics.at(metricsIndex).ascent == metrics.ascent &&
-                                  m_metrics.at(metricsIndex).descent == metrics.descent))
-        --metricsIndex;
-    if (metricsIndex < 0) {
-        if (m_metrics.size() >= MaxStateEntries) {
-            SetUnshapeable(index);
-            return;
-        }
-        m_metrics.append(metrics);
-        metricsIndex = m_metrics.size() - 1;
+    const qsizetype rawIndex = sharedIndex(m_rawFonts, line.font);
+    const qsizetype metricsIndex =
+        sharedIndex(m_metrics, TMetrics{float(line.ascent), float(line.descent)});
+    if (rawIndex < 0 || metricsIndex < 0) {
+        SetUnshapeable(index);
+        return;
     }
     const qsizetype count = qsizetype(std::min(line.glyphs.size(), line.x.size()));
     bool plain = count <= GlyphBlockSize;

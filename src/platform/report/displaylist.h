@@ -211,6 +211,7 @@ private:
     {
         float ascent = 0;
         float descent = 0;
+        bool operator==(const TMetrics&) const = default;
     };
     QList<TMetrics> m_metrics;
     std::shared_ptr<TQRLineShaper> m_shaper;
