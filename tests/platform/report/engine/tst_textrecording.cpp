@@ -6,6 +6,7 @@
 #include "platform/report/lineshaper.h"
 #include "platform/report/pagerecorder.h"
 #include "platform/report/qrlabels.h"
+#include "platform/report/qrrichtext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -56,6 +57,7 @@ private slots:
     void farItemsKeepTheirPlaces();
     void clipsAndTransformsFollowTheirItems();
     void textsTakeTheirRunsMeasureOrTheirOwn();
+    void everyRoadSharesOneText();
     void glyphPlacesAreKept_data();
     void glyphPlacesAreKept();
 };
@@ -365,6 +367,38 @@ void TestTextRecording::textsTakeTheirRunsMeasureOrTheirOwn()
         QVERIFY(std::abs(rect.top() - (origin.y() - metrics.ascent())) < 0.05);
         QVERIFY(std::abs(rect.height() - (metrics.ascent() + metrics.descent())) < 0.05);
     }
+}
+
+void TestTextRecording::everyRoadSharesOneText()
+{
+    // A text keeps one copy for the run whichever road printed it: a label's line, the text
+    // layout of a painter's drawText, a wrapped text laid out line by line, a memo's lines or
+    // a rich text's document.
+    TQRLabel label;
+    label.SetAutoSize(false);
+    const QString text = QStringLiteral("Order total");
+    TQRPageList pages;
+    printLabel(pages, label, text);
+    layOutLabel(pages, label, text);
+    {
+        TQRPageRecorder recorder(pages, kPaper);
+        QPainter painter(&recorder);
+        painter.setFont(QRPrintFont(*label.Font()));
+        painter.drawText(QPointF(300, 400), text);
+        painter.drawText(QRectF(300, 500, 1000, 400), Qt::TextWordWrap, text + u'\n' + text);
+        TQRMemo memo;
+        memo.SetAutoSize(false);
+        memo.SetWordWrap(true);
+        memo.PaintContents(painter, QRectF(300, 1000, 1000, 400), text + u'\n' + text,
+                           QRTenthMMPerPixel, TQRPaintMode::Print);
+        TQRRichText rich;
+        rich.SetLines({text});
+        rich.PaintContents(painter, QRectF(300, 1500, 1000, 400), QString(), QRTenthMMPerPixel,
+                           TQRPaintMode::Print);
+    }
+    QCOMPARE(pages.TextRuns(2).size(), 6); // drawText 3, the memo 2, the rich text 1
+    QCOMPARE(pages.RunTextCount(), 1);
+    QCOMPARE(pages.RunText(0).text, text);
 }
 
 void TestTextRecording::glyphPlacesAreKept_data()
