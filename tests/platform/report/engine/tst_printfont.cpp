@@ -62,6 +62,8 @@ const TQRTextRun* findRun(const QList<TQRTextRun>& runs, const QString& text)
             return &run;
     return nullptr;
 }
+// The result points into `runs`: a temporary list would leave it dangling.
+const TQRTextRun* findRun(QList<TQRTextRun>&& runs, const QString& text) = delete;
 
 // The filled rectangles of page `index` (backgrounds), in page coordinates.
 QList<QRectF> filledRects(const TQRPageList& pages, int index)
@@ -210,7 +212,8 @@ void TestPrintFont::selfSizingBoxIsAsWideAsItsPrintedText()
 
     const QList<QRectF> boxes = filledRects(r.Pages(), 0);
     QCOMPARE(boxes.size(), 1);
-    const TQRTextRun* run = findRun(r.Pages().TextRuns(0), text);
+    const QList<TQRTextRun> runs = r.Pages().TextRuns(0);
+    const TQRTextRun* run = findRun(runs, text);
     QVERIFY(run);
     const double advance =
         pointMetrics(*label->Font(), 10).horizontalAdvance(text) * kTenthMMPerTextPixel;
