@@ -1,13 +1,14 @@
 #pragma once
 
 #include "displaylist.h"
+#include "qrunits.h"
 
 #include <QPaintDevice>
 #include <memory>
 #include <optional>
 
 // One device pixel of the recorder is a tenth of a millimetre.
-constexpr double QRRecordDpi = 254.0;
+constexpr double QRRecordDpi = QRUnits::TenthMMPerInch;
 
 class TQRRecordingEngine;
 

@@ -4,6 +4,7 @@
 #include "platform/components/graphics.h"
 #include "qrbasepanel.h"
 #include "qrsize.h"
+#include "qrunits.h"
 
 class TQRCustomBand;
 class TQuickRep;
@@ -14,7 +15,7 @@ enum class TQRPaintMode { Design, Print };
 
 // Printed text is laid out in the page's own pixels (a tenth of a millimetre), its fonts sized
 // as a printer canvas of that resolution sizes them.
-constexpr int QRTextPixelsPerInch = 254;
+constexpr int QRTextPixelsPerInch = int(QRUnits::TenthMMPerInch);
 constexpr double QRTextPixelsPerDesignPixel = double(QRTextPixelsPerInch) / DesignPixelsPerInch;
 // The font `font` prints in, in those pixels.
 inline QFont QRPrintFont(const TFont& font)
