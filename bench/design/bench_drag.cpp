@@ -5,6 +5,7 @@
 //
 //   bench_drag [labels] [steps]     (default 500 100)
 
+#include "benchsupport.h"
 #include "design/designer.h"
 #include "design/designform.h"
 #include "design/kelbasic.h"
@@ -27,10 +28,7 @@
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    BenchSupport::UseOwnEnvironment(home);
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     const int steps = argc > 2 ? std::max(1, atoi(argv[2])) : 100;
